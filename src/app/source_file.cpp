@@ -1,0 +1,90 @@
+#include "app/source_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include <openssl/sha.h>
+
+#include "config/limits.h"
+#include "config/messages.h"
+#include "config/parse.h"
+#include "config/text.h"
+
+namespace varnel::app {
+
+namespace fs = std::filesystem;
+
+std::optional<std::string> absolutePath(std::string_view path) {
+  std::error_code ec;
+  if (path.empty()) return std::nullopt;
+  fs::path absolute = fs::absolute(fs::path(path), ec);
+  if (ec) return std::nullopt;
+  std::string cleaned = absolute.lexically_normal().string();
+  while (cleaned.size() > 1 && cleaned.back() == '/') cleaned.pop_back();
+  return cleaned;
+}
+
+std::string documentID(std::string_view absolute) {
+  const std::string lowered = config::toLowerSimple(absolute);
+  unsigned char digest[SHA256_DIGEST_LENGTH];
+  SHA256(reinterpret_cast<const unsigned char*>(lowered.data()), lowered.size(), digest);
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string id;
+  for (int i = 0; i < 8; ++i) {
+    id.push_back(hex[digest[i] >> 4]);
+    id.push_back(hex[digest[i] & 0xF]);
+  }
+  return id;
+}
+
+namespace {
+
+// Reads at most `limit` bytes; nullopt when the file cannot be opened or read.
+// Only regular files are read: a pipe or a device could block or never end.
+std::optional<std::string> readAtMost(const std::string& path, std::size_t limit) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string data;
+  std::size_t size = 0;
+  bool ok = true;
+  while (size < limit) {
+    data.resize(std::min(limit, std::max<std::size_t>(size * 2, 64 * 1024)));
+    const ssize_t n = ::read(fd, data.data() + size, data.size() - size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    size += std::size_t(n);
+  }
+  ::close(fd);
+  if (!ok) return std::nullopt;
+  data.resize(size);
+  return data;
+}
+
+config::Document unreadableDocument(const std::string& path) {
+  config::Document doc;
+  doc.Name = std::string(config::lastPathElement(path));
+  doc.Path = path;
+  doc.Format = config::Format(path);
+  doc.Issue(config::severity::error, config::code::read, "", 0, std::string(config::message::unreadable));
+  return doc;
+}
+
+}  // namespace
+
+config::Document readDocument(const std::string& path) {
+  const std::optional<std::string> data = readAtMost(path, config::limits::fileBytes + 1);
+  if (!data) return unreadableDocument(path);
+  return config::Parse(path, *data);
+}
+
+}  // namespace varnel::app

@@ -1,0 +1,27 @@
+// Reading one configuration file from disk into a Document, as every import
+// does: the absolute path, at most 16 MiB and one byte, and the document ID.
+// Safe to call from any thread; no workspace state is touched.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "config/document.h"
+
+namespace varnel::app {
+
+// The absolute, lexically cleaned form of `path` (relative paths are taken
+// against the working folder); nullopt when it cannot be computed.
+std::optional<std::string> absolutePath(std::string_view path);
+
+// 16 lower-case hex digits: the first 8 bytes of the SHA-256 of the path
+// lower-cased with the simple Unicode mapping.
+std::string documentID(std::string_view absolutePath);
+
+// Parses the file at an absolute path. A file that cannot be opened or read
+// becomes the unreadable-file document with its "read" error. The ID is not
+// set here: the workspace sets it when the document is added.
+config::Document readDocument(const std::string& absolutePath);
+
+}  // namespace varnel::app

@@ -1,0 +1,34 @@
+// varnel-cli: the command-line face of the workspace, for scripts and CI.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+
+namespace {
+
+constexpr const char* usage =
+    "usage: varnel-cli inspect [--reveal] [--pretty] PATH...\n"
+    "\n"
+    "  inspect   print each file's normalized entries and diagnostics as one JSON array;\n"
+    "            values are masked unless --reveal is given. Exit status 0 when every\n"
+    "            file is valid, 1 when any is not, 2 for a usage error.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    std::fputs(usage, stderr);
+    return varnel::cli::usageError;
+  }
+  const std::string command = args.front();
+  args.erase(args.begin());
+  if (command == "inspect") return varnel::cli::inspect(args);
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::fputs(usage, stdout);
+    return 0;
+  }
+  std::fprintf(stderr, "varnel-cli: unknown command '%s'\n\n%s", command.c_str(), usage);
+  return varnel::cli::usageError;
+}

@@ -1,0 +1,61 @@
+// A strict RFC 8259 pull tokenizer. It hands out values and the four
+// delimiters one at a time, checks commas and colons itself, keeps number
+// literals exactly as written (any magnitude), and never recurses: nesting is
+// an explicit stack, so depth is bounded only by memory.
+//
+//   JsonTokenizer t(text);
+//   JsonToken tok = t.next();            // '{'
+//   while (t.more()) { t.next(); ... }   // members
+//
+// Errors throw ReadError of kind jsonSyntax with the byte offset at which
+// reading stopped. `text` must outlive the tokenizer and the views it returns.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace varnel::config {
+
+struct JsonToken {
+  enum class Kind { beginArray, endArray, beginObject, endObject, string, number, boolean, null, end };
+  Kind kind = Kind::end;
+  // string: the decoded text (valid until the next call); number: the literal.
+  std::string_view text;
+  bool flag = false;  // boolean
+};
+
+class JsonTokenizer {
+ public:
+  explicit JsonTokenizer(std::string_view text) : text_(text) {}
+
+  // The next token; Kind::end once the single top-level value has been read
+  // and only white space remains.
+  JsonToken next();
+
+  // Whether another element or member follows before the closing delimiter of
+  // the innermost open array or object.
+  bool more();
+
+ private:
+  enum class Expect { topValue, done, arrayFirst, objectFirst, value, key, colon, commaOrClose };
+
+  void skipSpace();
+  [[noreturn]] void fail(const char* what) const;
+  JsonToken readValue();
+  JsonToken readString();
+  JsonToken readNumber();
+  JsonToken readWord(std::string_view word, JsonToken token);
+  JsonToken open(char bracket);
+  JsonToken close();
+  void afterValue();
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  Expect expect_ = Expect::topValue;
+  std::vector<char> open_;  // '[' or '{' per open container
+  std::string scratch_;     // decoded text of a string with escapes
+};
+
+}  // namespace varnel::config

@@ -1,0 +1,62 @@
+// Document::Normalize: flattening a generic value tree into entries.
+#include <type_traits>
+
+#include "config/document.h"
+#include "config/key_path.h"
+#include "config/limits.h"
+#include "config/read_error.h"
+#include "config/value_text.h"
+
+namespace varnel::config {
+
+namespace {
+
+std::string items(std::size_t count) { return std::to_string(count) + " items"; }
+
+struct Scalar {
+  const char* type;
+  std::string text;
+};
+
+Scalar scalarOf(const GenericValue::Data& data) {
+  return std::visit(
+      [](const auto& v) -> Scalar {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, Null>) return {"null", "null"};
+        else if constexpr (std::is_same_v<T, std::string>) return {"string", v};
+        else if constexpr (std::is_same_v<T, bool>) return {"boolean", v ? "true" : "false"};
+        else if constexpr (std::is_same_v<T, JsonNumber>) return {"number", v.literal};
+        else if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, std::uint64_t>)
+          return {"number", std::to_string(v)};
+        else if constexpr (std::is_same_v<T, double>) return {"number", formatFloat(v)};
+        else if constexpr (std::is_same_v<T, Instant>) return {"datetime", formatInstant(v)};
+        else if constexpr (std::is_same_v<T, LocalDateTime>) return {"local datetime", formatLocalDateTime(v)};
+        else if constexpr (std::is_same_v<T, LocalDate>) return {"date", formatLocalDate(v)};
+        else if constexpr (std::is_same_v<T, LocalTime>) return {"time", formatLocalTime(v)};
+        else return {"string", ""};  // containers are handled by the caller
+      },
+      data);
+}
+
+}  // namespace
+
+void Document::Normalize(const GenericValue& value, const std::string& path, std::int64_t depth) {
+  if (depth > limits::depth) {
+    throw ReadError("structure exceeds " + std::to_string(limits::depth) + " levels");
+  }
+  const std::string shown(shownPath(path));
+  if (const auto* map = std::get_if<GenericMap>(&value.data)) {
+    if (!path.empty() || map->empty()) Add(shown, "object", items(map->size()), depth);
+    for (const auto& [name, member] : *map) Normalize(member, Child(path, name), depth + 1);
+    return;
+  }
+  if (const auto* list = std::get_if<GenericList>(&value.data)) {
+    Add(shown, "array", items(list->size()), depth);
+    for (std::size_t i = 0; i < list->size(); ++i) Normalize((*list)[i], elementPath(path, i), depth + 1);
+    return;
+  }
+  Scalar scalar = scalarOf(value.data);
+  Add(shown, scalar.type, std::move(scalar.text), depth);
+}
+
+}  // namespace varnel::config

@@ -1,0 +1,54 @@
+#include "config/secrets.h"
+
+#include <re2/re2.h>
+
+#include "config/text.h"
+
+namespace varnel::config {
+
+namespace {
+
+// "pass" counts only as a word of its own, so "passport" and "bypass" do not.
+constexpr const char* secretKeyPattern =
+    R"((?i)(password|passwd|(^|[^a-z])pass([^a-z]|$)|secret|token|api[_-]?key|private[_-]?key|access[_-]?key|auth|bearer|connection[_-]?string|database[_-]?url))";
+
+// PEM private keys of any type; GitHub personal access tokens; OpenAI-style
+// secret keys; AWS access-key IDs; a whole-value JSON Web Token; URL
+// credentials (user:password@).
+constexpr const char* secretValuePattern =
+    R"((?i)(-----BEGIN [A-Z0-9 ]*PRIVATE KEY-----)"
+    R"(|\b(?:ghp|gho|ghu|ghs|ghr|github_pat)_[A-Za-z0-9_]{20,}\b)"
+    R"(|\bsk-[A-Za-z0-9_-]{20,}\b)"
+    R"(|\bAKIA[0-9A-Z]{16}\b)"
+    R"(|^[A-Za-z0-9_-]{10,}\.[A-Za-z0-9_-]{10,}\.[A-Za-z0-9_-]{10,}$)"
+    R"(|[A-Za-z][A-Za-z0-9+.-]*://[^\s/:]+:[^\s@]+@))";
+
+const RE2& compiled(const char* pattern) {
+  // Leaked on purpose: shared by all threads until the process ends.
+  RE2::Options options;
+  options.set_log_errors(false);
+  return *new RE2(pattern, options);
+}
+
+const RE2& keyPattern() {
+  static const RE2& re = compiled(secretKeyPattern);
+  return re;
+}
+
+const RE2& valuePattern() {
+  static const RE2& re = compiled(secretValuePattern);
+  return re;
+}
+
+}  // namespace
+
+bool secretKeyMatch(std::string_view key) { return RE2::PartialMatch(key, keyPattern()); }
+
+bool secretValueMatch(std::string_view value) { return RE2::PartialMatch(value, valuePattern()); }
+
+bool PossibleSecret(std::string_view key, std::string_view value) {
+  if (isBlank(value)) return false;
+  return secretKeyMatch(key) || secretValueMatch(value);
+}
+
+}  // namespace varnel::config

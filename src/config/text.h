@@ -1,0 +1,36 @@
+// Text helpers shared by the readers, views and outputs: UTF-8 checks,
+// Unicode case mapping (through ICU), white-space trimming and JSON string
+// escaping. All functions are pure and safe to call from any thread.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace varnel::config {
+
+// Decodes the code point at `pos`. Returns its length in bytes, or 0 when the
+// byte there does not start a valid UTF-8 sequence (overlong forms, surrogates
+// and values above U+10FFFF are invalid).
+std::size_t decodeUtf8(std::string_view text, std::size_t pos, char32_t& codePoint);
+void appendUtf8(std::string& out, char32_t codePoint);
+bool isValidUtf8(std::string_view text);
+
+// Code-point-by-code-point mappings; a byte that is not valid UTF-8 is kept.
+std::string toLowerSimple(std::string_view text);  // simple lower-case mapping
+std::string foldCase(std::string_view text);       // simple case folding
+std::string toUpperFull(std::string_view text);    // full upper-case mapping
+
+// Unicode White_Space: tab, LF, VT, FF, CR, space, U+0085, U+00A0, U+1680,
+// U+2000..U+200A, U+2028, U+2029, U+202F, U+205F, U+3000.
+bool isUnicodeSpace(char32_t codePoint);
+std::string_view trimSpace(std::string_view text);
+bool isBlank(std::string_view text);
+
+// Appends `text` as a JSON string literal, quotes included, escaped to be safe
+// inside HTML: \b \t \n \f \r, other controls as \u00xx, < > & as \u003c
+// \u003e \u0026, U+2028 and U+2029 as \u2028 \u2029, and each byte that is not
+// valid UTF-8 as U+FFFD.
+void appendJsonString(std::string& out, std::string_view text);
+
+}  // namespace varnel::config

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "config/parse.h"
+#include "test_support.h"
+
+namespace varnel::config {
+namespace {
+
+using test::entryLines;
+using test::findings;
+using Strings = std::vector<std::string>;
+
+Document json(const std::string& text) { return Parse("x.json", text); }
+
+TEST(JsonReader, DuplicateMembersKeepTheFinalValue) {
+  struct Case {
+    std::string text;
+    Strings entries, findings;
+  };
+  const std::vector<Case> cases = {
+      {R"({"a": 1, "a": 2})", {"a|number|2|1"}, {"warning duplicate a 0"}},
+      {R"({"a": {"x": 1, "x": 2}, "a": 3})", {"a|number|3|1"}, {"warning duplicate a.x 0", "warning duplicate a 0"}},
+      {R"([{"k": 1, "k": 2}])", {"$|array|1 items|0", "$[0]|object|1 items|1", "$[0].k|number|2|2"},
+       {"warning duplicate $[0].k 0"}},
+      {R"({"my key": 1, "my key": 2})", {"[\"my key\"]|number|2|1"}, {"warning duplicate [\"my key\"] 0"}},
+      {R"({"a": 1, "a": 2, "a": 3})", {"a|number|3|1"}, {"warning duplicate a 0", "warning duplicate a 0"}},
+  };
+  for (const auto& c : cases) {
+    const Document doc = json(c.text);
+    EXPECT_EQ(entryLines(doc), c.entries) << c.text;
+    EXPECT_EQ(findings(doc), c.findings) << c.text;
+  }
+}
+
+TEST(JsonReader, ValuesAndLiteralNumbers) {
+  const Document doc = json(R"({"n": 1.50, "e": 1E+2, "big": 1e5000, "s": "x", "t": true, "z": null, "l": []})");
+  EXPECT_EQ(entryLines(doc), (Strings{"big|number|1e5000|1", "e|number|1E+2|1", "l|array|0 items|1", "n|number|1.50|1",
+                                      "s|string|x|1", "t|boolean|true|1", "z|null|null|1"}));
+}
+
+std::string arrays(int levels, const std::string& inner) {
+  return std::string(std::size_t(levels), '[') + inner + std::string(std::size_t(levels), ']');
+}
+
+std::string numbers(int count) {
+  std::string s = "[";
+  for (int i = 0; i < count; ++i) s += i ? ",1" : "1";
+  return s + "]";
+}
+
+TEST(JsonReader, StructuralLimits) {
+  struct Case {
+    std::string name, text;
+    bool valid;
+  };
+  const std::vector<Case> cases = {
+      {"number at depth 64", arrays(64, "1"), true},
+      {"number at depth 65", arrays(65, "1"), false},
+      {"65 empty arrays", arrays(65, ""), true},
+      {"99999 numbers", numbers(99999), true},
+      {"100000 numbers", numbers(100000), false},
+      {"100000 nested arrays", std::string(100000, '['), false},
+  };
+  for (const auto& c : cases) {
+    const Document doc = json(c.text);
+    EXPECT_EQ(doc.Valid, c.valid) << c.name;
+    if (!c.valid) {
+      ASSERT_FALSE(doc.Diagnostics.empty());
+      EXPECT_EQ(doc.Diagnostics.back().Code, "syntax") << c.name;
+      EXPECT_EQ(doc.Diagnostics.back().Message, "Configuration exceeds structural limits.") << c.name;
+      EXPECT_TRUE(doc.Entries.empty()) << c.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace varnel::config

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "config/document_json.h"
+#include "config/json_writer.h"
+
+namespace varnel::config {
+namespace {
+
+TEST(JsonWriter, TwoSpaceIndentationAndEmptyContainers) {
+  std::string out;
+  JsonWriter w(out);
+  w.beginObject().member("a", 1).key("list").beginArray().value("x").value(true).null().endArray();
+  w.key("none").beginArray().endArray().key("obj").beginObject().endObject().endObject();
+  EXPECT_EQ(out,
+            "{\n"
+            "  \"a\": 1,\n"
+            "  \"list\": [\n"
+            "    \"x\",\n"
+            "    true,\n"
+            "    null\n"
+            "  ],\n"
+            "  \"none\": [],\n"
+            "  \"obj\": {}\n"
+            "}");
+}
+
+TEST(JsonWriter, CompactForm) {
+  std::string out;
+  JsonWriter w(out, false);
+  w.beginArray().beginObject().member("k", "<v>").endObject().value(std::int64_t(-7)).endArray();
+  EXPECT_EQ(out, "[{\"k\":\"\\u003cv\\u003e\"},-7]");
+}
+
+TEST(JsonWriter, DocumentKeyOrderAndOptionalReference) {
+  Document doc;
+  doc.ID = "0123456789abcdef";
+  doc.Name = "a.env";
+  doc.Path = "/x/a.env";
+  doc.Format = "env";
+  doc.Add("A", "string", "secret-ish", 0);
+  doc.Issue("warning", "unresolved reference", "A", 2, "m");
+  doc.Diagnostics.back().Reference = "X";
+  doc.Issue("info", "summary", "", 0, "s");
+  std::string out;
+  JsonWriter w(out, false);
+  writeJson(w, doc, false);
+  EXPECT_EQ(out,
+            "{\"id\":\"0123456789abcdef\",\"name\":\"a.env\",\"path\":\"/x/a.env\",\"format\":\"env\",\"valid\":true,"
+            "\"entries\":[{\"key\":\"A\",\"type\":\"string\",\"value\":\"••••••••\",\"secret\":false,\"empty\":false,"
+            "\"depth\":0}],\"diagnostics\":[{\"severity\":\"warning\",\"code\":\"unresolved reference\",\"key\":\"A\","
+            "\"line\":2,\"message\":\"m\",\"reference\":\"X\"},{\"severity\":\"info\",\"code\":\"summary\",\"key\":\"\","
+            "\"line\":0,\"message\":\"s\"}]}");
+
+  out.clear();
+  writeJson(w, doc.Summary());
+  EXPECT_EQ(out,
+            "{\"id\":\"0123456789abcdef\",\"name\":\"a.env\",\"path\":\"/x/a.env\",\"format\":\"env\",\"valid\":true,"
+            "\"keys\":1,\"errors\":0,\"warnings\":1,\"empty\":0,\"secrets\":0}");
+}
+
+TEST(JsonWriter, EmptyDocumentListsAreArrays) {
+  Document doc;
+  std::string out;
+  JsonWriter w(out, false);
+  writeJson(w, doc, true);
+  EXPECT_NE(out.find("\"entries\":[],\"diagnostics\":[]"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace varnel::config

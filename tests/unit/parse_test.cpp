@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "config/parse.h"
+#include "test_support.h"
+
+namespace varnel::config {
+namespace {
+
+using test::entryLines;
+using test::findings;
+using Strings = std::vector<std::string>;
+
+const Diagnostic& only(const Document& doc) {
+  EXPECT_EQ(doc.Diagnostics.size(), 1u);
+  return doc.Diagnostics.front();
+}
+
+TEST(Parse, FileLevelFailures) {
+  struct Case {
+    std::string path, data, code, message;
+  };
+  const std::string tooBig(16777217, ' ');
+  const std::vector<Case> cases = {
+      {"notes.txt", "a=1", "format", "Unsupported configuration format."},
+      {"Makefile", "", "format", "Unsupported configuration format."},
+      {"big.json", tooBig, "limit", "File exceeds the 16 MiB limit."},
+      {"u16.json", std::string("\xFF\xFE{\0}\0", 6), "encoding",
+       "Use UTF-8 text; binary or other encodings are not supported."},
+      {"nul.toml", std::string("a = 1\0", 6), "encoding",
+       "Use UTF-8 text; binary or other encodings are not supported."},
+      {"bad.yaml", "a: \xC3\x28", "encoding", "Use UTF-8 text; binary or other encodings are not supported."},
+  };
+  for (const auto& c : cases) {
+    const Document doc = Parse(c.path, c.data);
+    const Diagnostic& d = only(doc);
+    EXPECT_EQ(d.Severity, "error") << c.path;
+    EXPECT_EQ(d.Code, c.code) << c.path;
+    EXPECT_EQ(d.Message, c.message) << c.path;
+    EXPECT_FALSE(doc.Valid) << c.path;
+    EXPECT_TRUE(doc.Entries.empty()) << c.path;
+    EXPECT_EQ(doc.SourceBytes, std::int64_t(c.data.size())) << c.path;
+  }
+}
+
+TEST(Parse, RecordsNameAndPathAsGiven) {
+  const Document doc = Parse("/srv/App/Config.JSON", "{}");
+  EXPECT_EQ(doc.Name, "Config.JSON");
+  EXPECT_EQ(doc.Path, "/srv/App/Config.JSON");
+  EXPECT_EQ(doc.Format, "json");
+  EXPECT_TRUE(doc.ID.empty());
+}
+
+TEST(Parse, ExactlySixteenMebibytesIsRead) {
+  std::string data = "[\"" + std::string(16777216 - 4, 'x') + "\"]";
+  const Document doc = Parse("big.json", data);
+  EXPECT_TRUE(doc.Valid);
+  EXPECT_EQ(doc.Entries.size(), 2u);
+}
+
+TEST(Parse, ByteOrderMarkIsDroppedButCounted) {
+  const Document doc = Parse("a.json", "\xEF\xBB\xBF{\"a\": 1}");
+  EXPECT_TRUE(doc.Valid);
+  EXPECT_EQ(entryLines(doc), Strings{"a|number|1|1"});
+  EXPECT_EQ(doc.SourceBytes, 11);
+}
+
+TEST(Parse, PostPassWarningsThenSummary) {
+  const Document doc = Parse("a.json", R"({"password": "hunter2", "blank": " ", "z": null})");
+  EXPECT_EQ(findings(doc), (Strings{"warning empty blank 0", "warning secret password 0", "warning empty z 0"}));
+  const Diagnostic& last = doc.Diagnostics.back();
+  EXPECT_EQ(last.Severity, "info");
+  EXPECT_EQ(last.Code, "summary");
+  EXPECT_EQ(last.Message, "3 normalized entries inspected. Secret detection is heuristic, not a complete security scan.");
+}
+
+TEST(Parse, EmptyFiles) {
+  const Document toml = Parse("e.toml", "");
+  EXPECT_EQ(entryLines(toml), Strings{"$|object|0 items|0"});
+  EXPECT_EQ(findings(toml), Strings{"warning empty $ 0"});
+  EXPECT_EQ(toml.Diagnostics.back().Message.substr(0, 2), "1 ");
+
+  const Document json = Parse("e.json", "");
+  EXPECT_EQ(only(json).Code, "syntax");
+  EXPECT_EQ(only(json).Message,
+            "Invalid JSON syntax or unsupported structure. Check quoting, delimiters and duplicate declarations.");
+}
+
+TEST(Parse, JsonSyntaxErrorLineCountsLineFeeds) {
+  for (const std::string text : {"{\n  \"a\": 1,\n  oops\n}", "{\r\n  \"a\": 1,\r\n  oops\r\n}"}) {
+    const Document doc = Parse("a.json", text);
+    EXPECT_EQ(only(doc).Code, "syntax");
+    EXPECT_EQ(only(doc).Line, 3);
+  }
+}
+
+TEST(Parse, SecondJsonValueHasNoLine) {
+  for (const std::string text : {"{}\n{}", "{}\n\n x"}) {
+    const Document doc = Parse("a.json", text);
+    EXPECT_EQ(only(doc).Code, "syntax");
+    EXPECT_EQ(only(doc).Line, 0);
+    EXPECT_EQ(only(doc).Message.substr(0, 13), "Invalid JSON ");
+  }
+}
+
+TEST(Parse, ReaderLimitsAreStructuralSyntaxErrors) {
+  const Document doc = Parse("a.json", std::string(70, '[') + std::string(70, ']'));
+  EXPECT_EQ(only(doc).Code, "syntax");
+  EXPECT_EQ(only(doc).Message, "Configuration exceeds structural limits.");
+  EXPECT_EQ(only(doc).Line, 0);
+}
+
+TEST(Parse, NormalizeLimitKeepsEntriesAndFinishes) {
+  std::string header = "[t";
+  for (int i = 0; i < 70; ++i) header += ".t";
+  const Document doc = Parse("deep.toml", header + "]\nk = 1\n");
+  EXPECT_FALSE(doc.Valid);
+  EXPECT_EQ(doc.Entries.size(), 64u);  // tables at depths 1 to 64
+  ASSERT_GE(doc.Diagnostics.size(), 2u);
+  EXPECT_EQ(doc.Diagnostics[0].Code, "limit");
+  EXPECT_EQ(doc.Diagnostics[0].Message, "Configuration exceeds structural limits.");
+  EXPECT_EQ(doc.Diagnostics.back().Code, "summary");
+}
+
+}  // namespace
+}  // namespace varnel::config
