@@ -103,8 +103,9 @@ struct Document {
 
   // Flattens a generic value tree into entries, depth first. Throws ReadError
   // at the depth limit ("structure exceeds 64 levels") or the entry limit;
-  // entries added before that stay.
-  void Normalize(const GenericValue& value, const std::string& path, std::int64_t depth);
+  // entries added before that stay. The tree is consumed: its texts move into
+  // the entries.
+  void Normalize(GenericValue value, std::string path, std::int64_t depth);
 
   config::Summary Summary() const;
 };

@@ -18,14 +18,14 @@ struct Scalar {
   std::string text;
 };
 
-Scalar scalarOf(const GenericValue::Data& data) {
+Scalar scalarOf(GenericValue::Data& data) {
   return std::visit(
-      [](const auto& v) -> Scalar {
+      [](auto& v) -> Scalar {
         using T = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<T, Null>) return {"null", "null"};
-        else if constexpr (std::is_same_v<T, std::string>) return {"string", v};
+        else if constexpr (std::is_same_v<T, std::string>) return {"string", std::move(v)};
         else if constexpr (std::is_same_v<T, bool>) return {"boolean", v ? "true" : "false"};
-        else if constexpr (std::is_same_v<T, JsonNumber>) return {"number", v.literal};
+        else if constexpr (std::is_same_v<T, JsonNumber>) return {"number", std::move(v.literal)};
         else if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, std::uint64_t>)
           return {"number", std::to_string(v)};
         else if constexpr (std::is_same_v<T, double>) return {"number", formatFloat(v)};
@@ -38,25 +38,26 @@ Scalar scalarOf(const GenericValue::Data& data) {
       data);
 }
 
+std::string shown(std::string path) { return path.empty() ? std::string("$") : std::move(path); }
+
 }  // namespace
 
-void Document::Normalize(const GenericValue& value, const std::string& path, std::int64_t depth) {
+void Document::Normalize(GenericValue value, std::string path, std::int64_t depth) {
   if (depth > limits::depth) {
     throw ReadError("structure exceeds " + std::to_string(limits::depth) + " levels");
   }
-  const std::string shown(shownPath(path));
-  if (const auto* map = std::get_if<GenericMap>(&value.data)) {
-    if (!path.empty() || map->empty()) Add(shown, "object", items(map->size()), depth);
-    for (const auto& [name, member] : *map) Normalize(member, Child(path, name), depth + 1);
+  if (auto* map = std::get_if<GenericMap>(&value.data)) {
+    if (!path.empty() || map->empty()) Add(shown(path), "object", items(map->size()), depth);
+    for (auto& [name, member] : *map) Normalize(std::move(member), Child(path, name), depth + 1);
     return;
   }
-  if (const auto* list = std::get_if<GenericList>(&value.data)) {
-    Add(shown, "array", items(list->size()), depth);
-    for (std::size_t i = 0; i < list->size(); ++i) Normalize((*list)[i], elementPath(path, i), depth + 1);
+  if (auto* list = std::get_if<GenericList>(&value.data)) {
+    Add(shown(path), "array", items(list->size()), depth);
+    for (std::size_t i = 0; i < list->size(); ++i) Normalize(std::move((*list)[i]), elementPath(path, i), depth + 1);
     return;
   }
   Scalar scalar = scalarOf(value.data);
-  Add(shown, scalar.type, std::move(scalar.text), depth);
+  Add(shown(std::move(path)), scalar.type, std::move(scalar.text), depth);
 }
 
 }  // namespace varnel::config

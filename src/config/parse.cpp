@@ -60,7 +60,7 @@ std::optional<GenericValue> runReader(Document& doc, std::string_view text) {
   }
   if (doc.Format == "json") return readJsonText(doc, text);
   if (doc.Format == "yaml") return readYamlStream(doc, text);
-  return decodeToml(text);
+  return decodeToml(doc, text);
 }
 
 void postPass(Document& doc) {
@@ -104,8 +104,10 @@ Document Parse(std::string_view path, std::string_view data) {
     return doc;
   }
   if (tree) {
+    // The readers counted the tree's values: one entry each, at most.
+    doc.Entries.reserve(std::size_t(std::min<std::int64_t>(doc.nodes, std::int64_t(limits::entries))));
     try {
-      doc.Normalize(*tree, "", 0);
+      doc.Normalize(std::move(*tree), "", 0);
     } catch (const ReadError&) {
       doc.Issue(severity::error, code::limit, "", 0, std::string(message::structuralLimits));
     }

@@ -22,8 +22,8 @@ GenericValue readJsonText(Document& doc, std::string_view text);
 // second document is an error.
 GenericValue readYamlStream(Document& doc, std::string_view text);
 
-// The top-level table of a TOML 1.0 file.
-GenericValue decodeToml(std::string_view text);
+// The top-level table of a TOML 1.0 file; counts its values in doc.nodes.
+GenericValue decodeToml(Document& doc, std::string_view text);
 
 // Reports and expands the $NAME / ${NAME} references of a valid .env document.
 void diagnoseReferences(Document& doc);

@@ -40,11 +40,29 @@ const RE2& valuePattern() {
   return re;
 }
 
+// Every form above needs one of "-", "_", "." or ":", or the letters "akia";
+// a value with none of them (and no byte outside ASCII, where case-insensitive
+// matching has other spellings of those letters) cannot match. Long prose
+// values are common, and this spares them the scan.
+bool mayHoldSecretValue(std::string_view value) {
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const auto c = static_cast<unsigned char>(value[i]);
+    if (c == '-' || c == '_' || c == '.' || c == ':' || c >= 0x80) return true;
+    if ((c | 0x20) == 'a' && i + 4 <= value.size() && (value[i + 1] | 0x20) == 'k' && (value[i + 2] | 0x20) == 'i' &&
+        (value[i + 3] | 0x20) == 'a') {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 bool secretKeyMatch(std::string_view key) { return RE2::PartialMatch(key, keyPattern()); }
 
-bool secretValueMatch(std::string_view value) { return RE2::PartialMatch(value, valuePattern()); }
+bool secretValueMatch(std::string_view value) {
+  return mayHoldSecretValue(value) && RE2::PartialMatch(value, valuePattern());
+}
 
 bool PossibleSecret(std::string_view key, std::string_view value) {
   if (isBlank(value)) return false;

@@ -1,5 +1,8 @@
 #include "config/text.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/locid.h>
@@ -59,6 +62,12 @@ void appendUtf8(std::string& out, char32_t c) {
 bool isValidUtf8(std::string_view text) {
   char32_t c;
   for (std::size_t i = 0; i < text.size();) {
+    // Most configuration text is ASCII: skip it eight bytes at a time.
+    std::uint64_t block;
+    while (i + 8 <= text.size() && (std::memcpy(&block, text.data() + i, 8), (block & 0x8080808080808080ULL) == 0)) {
+      i += 8;
+    }
+    if (i >= text.size()) break;
     if (static_cast<unsigned char>(text[i]) < 0x80) {
       ++i;
       continue;

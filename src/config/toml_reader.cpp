@@ -29,13 +29,17 @@ int nestingDepth(std::string_view s) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     const char c = s[i];
     if (c == '"' || c == '\'') {
-      const bool multi = s.substr(i, 3) == std::string(3, c);
-      const std::string_view closing = multi ? std::string_view(c == '"' ? "\"\"\"" : "'''")
-                                             : std::string_view(c == '"' ? "\"" : "'");
+      const std::string_view triple = c == '"' ? "\"\"\"" : "'''";
+      const bool multi = s.substr(i, 3) == triple;
+      const std::string_view closing = multi ? triple : triple.substr(0, 1);
       std::size_t j = i + closing.size();
-      while (j < s.size() && s.substr(j, closing.size()) != closing) {
-        if (c == '"' && s[j] == '\\') ++j;
-        if (!multi && s[j] == '\n') break;
+      while (j < s.size()) {
+        const char d = s[j];
+        if (d == c && (!multi || s.substr(j, 3) == closing)) break;
+        if (d == '\\' && c == '"')
+          ++j;
+        else if (d == '\n' && !multi)
+          break;
         ++j;
       }
       i = std::min(s.size(), j + closing.size()) - 1;
@@ -52,10 +56,14 @@ int nestingDepth(std::string_view s) {
       continue;
     }
     if (inKey || inHeader) {
-      if (c == '.') ++segments;
-      else if (c == '=' && !inHeader) inKey = false;
-      else if (c == '[' && open.empty()) inHeader = true;
-      else if (c == ']' && inHeader) inKey = inHeader = false;
+      if (c == '.')
+        ++segments;
+      else if (c == '=' && !inHeader)
+        inKey = false;
+      else if (c == '[' && open.empty())
+        inHeader = true;
+      else if (c == ']' && inHeader)
+        inKey = inHeader = false;
       deepest = std::max(deepest, int(open.size()) + segments);
       continue;
     }
@@ -105,7 +113,8 @@ class SourceText {
     const std::size_t line = std::min<std::size_t>(std::max<std::size_t>(at.line, 1), lineStarts_.size());
     std::size_t p = lineStarts_[line - 1];
     char32_t c;
-    for (std::uint32_t col = 1; col < at.column && p < text_.size(); ++col) p += std::max<std::size_t>(1, decodeUtf8(text_, p, c));
+    for (std::uint32_t col = 1; col < at.column && p < text_.size(); ++col)
+      p += std::max<std::size_t>(1, decodeUtf8(text_, p, c));
     return p;
   }
 
@@ -119,8 +128,6 @@ LocalTime localTime(const toml::time& t, int digits) {
 
 LocalDate localDate(const toml::date& d) { return LocalDate{d.year, d.month, d.day}; }
 
-GenericValue convert(const toml::node& node, SourceText& source);
-
 GenericValue convertDateTime(const toml::value<toml::date_time>& v, SourceText& source) {
   const toml::date_time& dt = v.get();
   if (!dt.offset) {
@@ -132,33 +139,41 @@ GenericValue convertDateTime(const toml::value<toml::date_time>& v, SourceText& 
   return Instant{seconds, dt.time.nanosecond};
 }
 
-GenericValue convert(const toml::node& node, SourceText& source) {
-  switch (node.type()) {
-    case toml::node_type::table: {
-      GenericMap map;
-      for (const auto& [key, member] : *node.as_table()) map.emplace(std::string(key.str()), convert(member, source));
-      return map;
+// Takes the strings out of toml++'s tree, which is discarded afterwards, and
+// counts the values it converts.
+struct Converter {
+  SourceText& source;
+  std::int64_t& nodes;
+
+  GenericValue convert(toml::node& node) {
+    ++nodes;
+    switch (node.type()) {
+      case toml::node_type::table: {
+        GenericMap map;
+        for (auto& [key, member] : *node.as_table()) map.emplace(key.str(), convert(member));
+        return map;
+      }
+      case toml::node_type::array: {
+        GenericList list;
+        list.reserve(node.as_array()->size());
+        for (toml::node& element : *node.as_array()) list.push_back(convert(element));
+        return list;
+      }
+      case toml::node_type::string: return std::move(node.as_string()->get());
+      case toml::node_type::integer: return std::int64_t(node.as_integer()->get());
+      case toml::node_type::floating_point: return node.as_floating_point()->get();
+      case toml::node_type::boolean: return node.as_boolean()->get();
+      case toml::node_type::date: return localDate(node.as_date()->get());
+      case toml::node_type::time: return localTime(node.as_time()->get(), source.fractionDigits(node.source().begin));
+      case toml::node_type::date_time: return convertDateTime(*node.as_date_time(), source);
+      default: return Null{};
     }
-    case toml::node_type::array: {
-      GenericList list;
-      for (const toml::node& element : *node.as_array()) list.push_back(convert(element, source));
-      return list;
-    }
-    case toml::node_type::string: return std::string(node.as_string()->get());
-    case toml::node_type::integer: return std::int64_t(node.as_integer()->get());
-    case toml::node_type::floating_point: return node.as_floating_point()->get();
-    case toml::node_type::boolean: return node.as_boolean()->get();
-    case toml::node_type::date: return localDate(node.as_date()->get());
-    case toml::node_type::time:
-      return localTime(node.as_time()->get(), source.fractionDigits(node.source().begin));
-    case toml::node_type::date_time: return convertDateTime(*node.as_date_time(), source);
-    default: return Null{};
   }
-}
+};
 
 }  // namespace
 
-GenericValue decodeToml(std::string_view text) {
+GenericValue decodeToml(Document& doc, std::string_view text) {
   // The driver dropped one byte-order mark; toml++ would quietly drop another.
   if (text.starts_with("\xEF\xBB\xBF")) throw ReadError::tomlDecode("byte-order mark inside the document", 1);
   if (nestingDepth(text) > maxNesting) throw ReadError("toml: too many levels of nested keys or tables");
@@ -169,7 +184,8 @@ GenericValue decodeToml(std::string_view text) {
     throw ReadError::tomlDecode(std::string(error.description()), std::int64_t(error.source().begin.line));
   }
   SourceText source(text);
-  return convert(root, source);
+  Converter converter{source, doc.nodes};
+  return converter.convert(root);
 }
 
 }  // namespace varnel::config

@@ -38,6 +38,7 @@ TEST(PossibleSecret, ByValueShape) {
       {"k", "AKIAABCDEFGHIJKLMNOP", true},
       {"k", "akiaabcdefghijklmnop", true},  // letter case is ignored
       {"k", "AKIAABCDEFGHIJKLMNOPQ", false},
+      {"k", "A\xE2\x84\xAAIAABCDEFGHIJKLMNOP", true},  // Kelvin sign: a K to case-insensitive matching
       {"k", "eyJhbGciOiJI.eyJzdWIiOiIx.SflKxwRJSMeKKF2QT4", true},
       {"k", "x eyJhbGciOiJI.eyJzdWIiOiIx.SflKxwRJSMeKKF2QT4", false},  // must be the whole value
       {"k", "postgres://user:pw@db.example:5432/app", true},

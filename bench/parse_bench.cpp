@@ -1,0 +1,85 @@
+// Parse end to end on about 10 MB of JSON and of TOML (90,000 entries), the
+// JSON tokenizer alone, and toml++'s own parse of the same TOML for the ratio.
+//
+// With VARNEL_BENCH_WRITE=DIR set, writes the inputs to DIR/bench.json and
+// DIR/bench.toml and exits, for whole-process measurements.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <toml++/toml.h>
+
+#include "config/json_tokenizer.h"
+#include "config/parse.h"
+#include "inputs.h"
+
+namespace {
+
+using namespace varnel;
+
+const std::string& json() {
+  static const std::string text = bench::jsonInput();
+  return text;
+}
+
+const std::string& tomlText() {
+  static const std::string text = bench::tomlInput();
+  return text;
+}
+
+void report(benchmark::State& state, const std::string& input, std::size_t entries) {
+  state.SetBytesProcessed(std::int64_t(state.iterations() * input.size()));
+  state.SetItemsProcessed(std::int64_t(state.iterations() * entries));
+  state.counters["MB"] = double(input.size()) / 1e6;
+}
+
+void JsonTokenizerAlone(benchmark::State& state) {
+  std::size_t tokens = 0;
+  for (auto _ : state) {
+    config::JsonTokenizer t(json());
+    tokens = 0;
+    while (t.next().kind != config::JsonToken::Kind::end) ++tokens;
+    benchmark::DoNotOptimize(tokens);
+  }
+  report(state, json(), tokens);
+}
+
+void ParseFormat(benchmark::State& state, const char* name, const std::string& input) {
+  std::size_t entries = 0;
+  for (auto _ : state) {
+    const config::Document doc = config::Parse(name, input);
+    entries = doc.Entries.size();
+    if (!doc.Valid) state.SkipWithError("input did not parse");
+  }
+  report(state, input, entries);
+}
+
+void ParseJson(benchmark::State& state) { ParseFormat(state, "bench.json", json()); }
+void ParseToml(benchmark::State& state) { ParseFormat(state, "bench.toml", tomlText()); }
+
+void TomlppAlone(benchmark::State& state) {
+  for (auto _ : state) {
+    toml::table table = toml::parse(tomlText());
+    benchmark::DoNotOptimize(table.size());
+  }
+  report(state, tomlText(), 90000);
+}
+
+BENCHMARK(JsonTokenizerAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseJson)->Unit(benchmark::kMillisecond);
+BENCHMARK(TomlppAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseToml)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const char* dir = std::getenv("VARNEL_BENCH_WRITE")) {
+    std::ofstream(std::string(dir) + "/bench.json", std::ios::binary) << json();
+    std::ofstream(std::string(dir) + "/bench.toml", std::ios::binary) << tomlText();
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
