@@ -56,8 +56,11 @@ std::optional<std::string> readAtMost(const std::string& path, std::size_t limit
   std::string data;
   std::size_t size = 0;
   bool ok = true;
+  // Sized from the file's length (one byte more shows the end); grown only if
+  // the file grows while it is read.
+  std::size_t want = std::min(limit, std::size_t(info.st_size) + 1);
   while (size < limit) {
-    data.resize(std::min(limit, std::max<std::size_t>(size * 2, 64 * 1024)));
+    if (size == data.size()) data.resize(std::min(limit, std::max(want, size * 2)));
     const ssize_t n = ::read(fd, data.data() + size, data.size() - size);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) ok = false;
@@ -82,9 +85,9 @@ config::Document unreadableDocument(const std::string& path) {
 }  // namespace
 
 config::Document readDocument(const std::string& path) {
-  const std::optional<std::string> data = readAtMost(path, config::limits::fileBytes + 1);
+  std::optional<std::string> data = readAtMost(path, config::limits::fileBytes + 1);
   if (!data) return unreadableDocument(path);
-  return config::Parse(path, *data);
+  return config::ParseOwned(path, std::move(*data));
 }
 
 }  // namespace varnel::app

@@ -37,6 +37,7 @@ int inspect(const std::vector<std::string>& args) {
   bool allValid = true;
   std::string out;
   config::JsonWriter w(out, pretty);
+  w.streamTo(flush);
   w.beginArray();
   for (const std::string& path : paths) {
     const auto absolute = app::absolutePath(path);
@@ -45,7 +46,6 @@ int inspect(const std::vector<std::string>& args) {
     doc.ID = app::documentID(*absolute);
     allValid = allValid && doc.Valid;
     config::writeJson(w, doc, reveal);
-    flush(out);  // one document at a time keeps memory flat
   }
   w.endArray();
   out.push_back('\n');

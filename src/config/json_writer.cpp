@@ -11,6 +11,7 @@ void JsonWriter::newline(std::size_t depth) {
 }
 
 void JsonWriter::beforeValue() {
+  if (drain_ && out_.size() >= chunk_) drain_(out_);
   if (afterKey_) {
     afterKey_ = false;
     return;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,14 @@ namespace varnel::config {
 class JsonWriter {
  public:
   explicit JsonWriter(std::string& out, bool indent = true) : out_(out), indent_(indent) {}
+
+  // Hands the text written so far to `drain` whenever it passes `chunk`
+  // bytes; `drain` must empty the string. For output that goes straight to a
+  // file or a pipe.
+  void streamTo(std::function<void(std::string&)> drain, std::size_t chunk = 1 << 16) {
+    drain_ = std::move(drain);
+    chunk_ = chunk;
+  }
 
   JsonWriter& beginObject();
   JsonWriter& endObject();
@@ -52,6 +61,8 @@ class JsonWriter {
   bool indent_;
   std::vector<std::size_t> counts_;  // members written so far, per open container
   bool afterKey_ = false;
+  std::function<void(std::string&)> drain_;
+  std::size_t chunk_ = 0;
 };
 
 }  // namespace varnel::config

@@ -1,5 +1,6 @@
 // Document::Normalize: flattening a generic value tree into entries.
 #include <type_traits>
+#include <utility>
 
 #include "config/document.h"
 #include "config/key_path.h"
@@ -22,18 +23,28 @@ Scalar scalarOf(GenericValue::Data& data) {
   return std::visit(
       [](auto& v) -> Scalar {
         using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, Null>) return {"null", "null"};
-        else if constexpr (std::is_same_v<T, std::string>) return {"string", std::move(v)};
-        else if constexpr (std::is_same_v<T, bool>) return {"boolean", v ? "true" : "false"};
-        else if constexpr (std::is_same_v<T, JsonNumber>) return {"number", std::move(v.literal)};
+        if constexpr (std::is_same_v<T, Null>)
+          return {"null", "null"};
+        else if constexpr (std::is_same_v<T, std::string>)
+          return {"string", std::move(v)};
+        else if constexpr (std::is_same_v<T, bool>)
+          return {"boolean", v ? "true" : "false"};
+        else if constexpr (std::is_same_v<T, JsonNumber>)
+          return {"number", std::move(v.literal)};
         else if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, std::uint64_t>)
           return {"number", std::to_string(v)};
-        else if constexpr (std::is_same_v<T, double>) return {"number", formatFloat(v)};
-        else if constexpr (std::is_same_v<T, Instant>) return {"datetime", formatInstant(v)};
-        else if constexpr (std::is_same_v<T, LocalDateTime>) return {"local datetime", formatLocalDateTime(v)};
-        else if constexpr (std::is_same_v<T, LocalDate>) return {"date", formatLocalDate(v)};
-        else if constexpr (std::is_same_v<T, LocalTime>) return {"time", formatLocalTime(v)};
-        else return {"string", ""};  // containers are handled by the caller
+        else if constexpr (std::is_same_v<T, double>)
+          return {"number", formatFloat(v)};
+        else if constexpr (std::is_same_v<T, Instant>)
+          return {"datetime", formatInstant(v)};
+        else if constexpr (std::is_same_v<T, LocalDateTime>)
+          return {"local datetime", formatLocalDateTime(v)};
+        else if constexpr (std::is_same_v<T, LocalDate>)
+          return {"date", formatLocalDate(v)};
+        else if constexpr (std::is_same_v<T, LocalTime>)
+          return {"time", formatLocalTime(v)};
+        else
+          return {"string", ""};  // containers are handled by the caller
       },
       data);
 }
@@ -48,12 +59,17 @@ void Document::Normalize(GenericValue value, std::string path, std::int64_t dept
   }
   if (auto* map = std::get_if<GenericMap>(&value.data)) {
     if (!path.empty() || map->empty()) Add(shown(path), "object", items(map->size()), depth);
-    for (auto& [name, member] : *map) Normalize(std::move(member), Child(path, name), depth + 1);
+    // Members are taken out one by one, so the tree shrinks as entries grow.
+    while (!map->empty()) {
+      auto member = map->extract(map->begin());
+      Normalize(std::move(member.mapped()), Child(path, member.key()), depth + 1);
+    }
     return;
   }
   if (auto* list = std::get_if<GenericList>(&value.data)) {
     Add(shown(path), "array", items(list->size()), depth);
-    for (std::size_t i = 0; i < list->size(); ++i) Normalize(std::move((*list)[i]), elementPath(path, i), depth + 1);
+    for (std::size_t i = 0; i < list->size(); ++i)
+      Normalize(std::exchange((*list)[i], {}), elementPath(path, i), depth + 1);
     return;
   }
   Scalar scalar = scalarOf(value.data);

@@ -72,9 +72,7 @@ void postPass(Document& doc) {
             fillMessage(message::summary, std::to_string(doc.Entries.size())));
 }
 
-}  // namespace
-
-Document Parse(std::string_view path, std::string_view data) {
+Document parseBytes(std::string_view path, std::string_view data, std::string* owned) {
   Document doc;
   doc.Name = std::string(lastPathElement(path));
   doc.Path = std::string(path);
@@ -99,6 +97,7 @@ Document Parse(std::string_view path, std::string_view data) {
   std::optional<GenericValue> tree;
   try {
     tree = runReader(doc, text);
+    if (owned != nullptr) std::string().swap(*owned);
   } catch (const ReadError& error) {
     doc.Issue(severity::error, code::syntax, "", failureLine(error, text), failureMessage(error.what(), doc.Format));
     return doc;
@@ -117,5 +116,11 @@ Document Parse(std::string_view path, std::string_view data) {
   postPass(doc);
   return doc;
 }
+
+}  // namespace
+
+Document Parse(std::string_view path, std::string_view data) { return parseBytes(path, data, nullptr); }
+
+Document ParseOwned(std::string_view path, std::string&& data) { return parseBytes(path, data, &data); }
 
 }  // namespace varnel::config

@@ -24,4 +24,8 @@ std::string Format(std::string_view path);
 // `data` is the whole file as read (at most 16 MiB are decoded).
 Document Parse(std::string_view path, std::string_view data);
 
+// The same, taking the bytes over: they are released as soon as the reader is
+// done with them, before entries are built, which keeps peak memory down.
+Document ParseOwned(std::string_view path, std::string&& data);
+
 }  // namespace varnel::config
