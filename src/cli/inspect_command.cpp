@@ -2,7 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "app/source_file.h"
+#include "app/app.h"
+#include "cli/cli_shell.h"
 #include "cli/commands.h"
 #include "config/document_json.h"
 
@@ -34,18 +35,21 @@ int inspect(const std::vector<std::string>& args) {
     return usageError;
   }
 
+  // The command line never reads or writes the user's settings: an App with
+  // the defaults walks folders without recursion and remembers nothing.
+  CliShell shell;
+  app::App workspace;
+  workspace.attach(shell);
+  workspace.LoadPaths(paths);
+
   bool allValid = true;
   std::string out;
   config::JsonWriter w(out, pretty);
   w.streamTo(flush);
   w.beginArray();
-  for (const std::string& path : paths) {
-    const auto absolute = app::absolutePath(path);
-    if (!absolute) continue;
-    config::Document doc = app::readDocument(*absolute);
-    doc.ID = app::documentID(*absolute);
-    allValid = allValid && doc.Valid;
-    config::writeJson(w, doc, reveal);
+  for (const config::SharedDocument& doc : workspace.documents()) {
+    allValid = allValid && doc->Valid;
+    config::writeJson(w, *doc, reveal);
   }
   w.endArray();
   out.push_back('\n');

@@ -1,0 +1,152 @@
+#include "app/bindings.h"
+
+#include <functional>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "config/document_json.h"
+#include "config/text.h"
+
+namespace varnel::app {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// A call the table refuses before App is touched.
+class CallError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The decoded argument list of one call.
+class Args {
+ public:
+  Args(std::string_view operation, const Json& list) : operation_(operation), list_(list) {}
+
+  std::string text(std::size_t i) const { return as<std::string>(i, &Json::is_string, "a text"); }
+  bool boolean(std::size_t i) const { return as<bool>(i, &Json::is_boolean, "a boolean"); }
+
+  std::vector<std::string> texts(std::size_t i) const {
+    const Json& v = at(i, &Json::is_array, "a list of texts");
+    std::vector<std::string> out;
+    for (const Json& item : v) {
+      if (!item.is_string()) wrongType(i, "a list of texts");
+      out.push_back(item.get<std::string>());
+    }
+    return out;
+  }
+
+  storage::Settings settings(std::size_t i) const {
+    const Json& v = at(i, &Json::is_object, "a settings object");
+    // Like any decoded record: absent members are zero values.
+    storage::Settings s{"", false, false, "", false, {}};
+    auto read = [&](const char* key, auto& field) {
+      const Json* member = find(v, key);
+      if (member == nullptr) return;
+      using T = std::decay_t<decltype(field)>;
+      try {
+        field = member->get<T>();
+      } catch (const Json::exception&) {
+        wrongType(i, "a settings object");
+      }
+    };
+    read("theme", s.Theme);
+    read("maskSensitive", s.MaskSensitive);
+    read("rememberRecent", s.RememberRecent);
+    read("exportFormat", s.ExportFormat);
+    read("recursive", s.Recursive);
+    read("recent", s.Recent);
+    return s;
+  }
+
+  // A member matched exactly, else without regard to letter case.
+  static const Json* find(const Json& object, const std::string& key) {
+    if (auto it = object.find(key); it != object.end()) return &*it;
+    const std::string folded = config::foldCase(key);
+    for (auto it = object.begin(); it != object.end(); ++it) {
+      if (config::foldCase(it.key()) == folded) return &*it;
+    }
+    return nullptr;
+  }
+
+ private:
+  const Json& at(std::size_t i, bool (Json::*is)() const noexcept, const char* what) const {
+    const Json& v = list_[i];
+    if (!(v.*is)()) wrongType(i, what);
+    return v;
+  }
+
+  template <typename T>
+  T as(std::size_t i, bool (Json::*is)() const noexcept, const char* what) const {
+    return at(i, is, what).template get<T>();
+  }
+
+  [[noreturn]] void wrongType(std::size_t i, const char* what) const {
+    throw CallError("argument " + std::to_string(i + 1) + " of " + std::string(operation_) + " must be " + what);
+  }
+
+  std::string_view operation_;
+  const Json& list_;
+};
+
+struct Operation {
+  std::size_t arity;
+  std::function<void(App&, const Args&, config::JsonWriter&)> run;
+};
+
+void writeSummaries(config::JsonWriter& w, const std::vector<config::Summary>& list) { config::writeJsonList(w, list); }
+
+const std::map<std::string, Operation, std::less<>>& table() {
+  static const std::map<std::string, Operation, std::less<>> operations = {
+      {"LoadPaths", {1, [](App& a, const Args& x, auto& w) { writeSummaries(w, a.LoadPaths(x.texts(0))); }}},
+      {"AddFiles", {0, [](App& a, const Args&, auto& w) { writeSummaries(w, a.AddFiles()); }}},
+      {"AddFolder", {0, [](App& a, const Args&, auto& w) { writeSummaries(w, a.AddFolder()); }}},
+      {"Files", {0, [](App& a, const Args&, auto& w) { writeSummaries(w, a.Files()); }}},
+      {"Remove", {1, [](App& a, const Args& x, auto& w) { a.Remove(x.text(0)), w.null(); }}},
+      {"Clear", {0, [](App& a, const Args&, auto& w) { a.Clear(), w.null(); }}},
+      {"GetSettings", {0, [](App& a, const Args&, auto& w) { storage::writeJson(w, a.GetSettings()); }}},
+      {"SaveSettings", {1, [](App& a, const Args& x, auto& w) { a.SaveSettings(x.settings(0)), w.null(); }}},
+      {"ClearRecent", {0, [](App& a, const Args&, auto& w) { a.ClearRecent(), w.null(); }}},
+  };
+  return operations;
+}
+
+std::string plural(std::size_t n) { return n == 1 ? "1 argument" : std::to_string(n) + " arguments"; }
+
+}  // namespace
+
+CallResult Bindings::call(std::string_view name, std::string_view argumentsJson) const {
+  const auto found = table().find(name);
+  if (found == table().end()) return {false, "unknown operation " + std::string(name)};
+  const Operation& op = found->second;
+
+  Json list;
+  try {
+    list = argumentsJson.empty() ? Json::array() : Json::parse(argumentsJson);
+  } catch (const Json::exception&) {
+    return {false, "arguments of " + std::string(name) + " are not valid JSON"};
+  }
+  if (!list.is_array()) return {false, "arguments of " + std::string(name) + " must be a list"};
+  if (list.size() != op.arity) return {false, std::string(name) + " takes " + plural(op.arity)};
+
+  std::string out;
+  config::JsonWriter w(out);
+  try {
+    op.run(app_, Args(name, list), w);
+  } catch (const std::bad_alloc&) {
+    return {false, "not enough memory"};
+  } catch (const std::exception& e) {
+    return {false, e.what()};
+  }
+  return {true, std::move(out)};
+}
+
+std::vector<std::string> Bindings::names() {
+  std::vector<std::string> out;
+  for (const auto& [name, op] : table()) out.push_back(name);
+  return out;
+}
+
+}  // namespace varnel::app

@@ -1,0 +1,166 @@
+// App's import: collecting paths, reading and parsing each file without the
+// lock, and adding the documents one by one under it.
+#include <sys/stat.h>
+
+#include "app/app.h"
+#include "app/folder_walk.h"
+#include "app/limits.h"
+#include "app/source_file.h"
+#include "config/text.h"
+
+namespace varnel::app {
+
+namespace {
+
+// Clears the busy flag however the import ends, a reader's exception included.
+class BusyGuard {
+ public:
+  BusyGuard(std::shared_mutex& mu, bool& busy) : mu_(mu), busy_(busy) {}
+  ~BusyGuard() {
+    std::unique_lock lock(mu_);
+    busy_ = false;
+  }
+  BusyGuard(const BusyGuard&) = delete;
+  BusyGuard& operator=(const BusyGuard&) = delete;
+
+ private:
+  std::shared_mutex& mu_;
+  bool& busy_;
+};
+
+bool sameFile(const std::string& a, const std::string& b) { return config::foldCase(a) == config::foldCase(b); }
+
+std::string progress(std::size_t position, std::size_t count) {
+  return "Imported " + std::to_string(position) + " / " + std::to_string(count) + " files";
+}
+
+MessageRequest recursiveScanQuestion() {
+  return {"question",
+          "Recursive folder scan",
+          "Scan subfolders too? Hidden, dependency, VCS and linked directories are skipped. Import stops at 500 files.",
+          {"Scan", "Cancel"},
+          "Cancel",
+          "Cancel"};
+}
+
+}  // namespace
+
+std::vector<std::string> App::collect(const std::vector<std::string>& given, const storage::Settings& prefs,
+                                      bool& limit) {
+  Collection collection;
+  for (const std::string& path : given) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+      collection.paths.push_back(path);  // reading it gives the unreadable-file document
+    } else if (S_ISLNK(info.st_mode)) {
+      continue;
+    } else if (S_ISDIR(info.st_mode)) {
+      if (prefs.Recursive) {
+        std::string answer;
+        try {
+          answer = shell() != nullptr ? shell()->message(recursiveScanQuestion()) : "Cancel";
+        } catch (const ShellError&) {
+        }
+        if (answer != "Scan") continue;
+      }
+      walkFolder(path, prefs.Recursive, collection);
+    } else {
+      collection.paths.push_back(path);
+    }
+  }
+  if (collection.paths.size() > limits::importPaths) {
+    collection.paths.resize(limits::importPaths);
+    collection.limit = true;
+  }
+  limit = collection.limit;
+  return collection.paths;
+}
+
+App::Totals App::totals(const std::string& absolute) const {
+  std::shared_lock lock(mu_);
+  Totals t;
+  t.documents = docs_.size();
+  for (const auto& doc : docs_) {
+    t.loaded = t.loaded || sameFile(doc->Path, absolute);
+    t.entries += doc->Entries.size();
+    t.bytes += std::size_t(doc->SourceBytes);
+  }
+  return t;
+}
+
+void App::add(config::Document doc, const std::string& absolute) {
+  doc.ID = documentID(absolute);
+  auto shared = std::make_shared<const config::Document>(std::move(doc));
+  std::unique_lock lock(mu_);
+  docs_.push_back(std::move(shared));
+  if (prefs_.RememberRecent) {
+    std::vector<std::string> recent{absolute};
+    for (const std::string& path : prefs_.Recent) {
+      if (!sameFile(path, absolute) && recent.size() < storage::maxRecent) recent.push_back(path);
+    }
+    prefs_.Recent = std::move(recent);
+  }
+}
+
+void App::finishImport(bool limit) {
+  {
+    std::unique_lock lock(mu_);
+    if (prefs_.RememberRecent) store_.Save(prefs_);  // a failure here is not the import's
+  }
+  if (limit) emit("notice", limits::notice);
+}
+
+std::vector<config::Summary> App::LoadPaths(const std::vector<std::string>& paths) {
+  storage::Settings prefs;
+  {
+    std::unique_lock lock(mu_);
+    if (busy_) throw OperationError(refusal::importRunning);
+    busy_ = true;
+    prefs = prefs_;
+  }
+  BusyGuard guard(mu_, busy_);
+
+  bool limit = false;
+  const std::vector<std::string> collected = collect(paths, prefs, limit);
+  for (std::size_t i = 0; i < collected.size(); ++i) {
+    const std::optional<std::string> absolute = absolutePath(collected[i]);
+    if (!absolute) continue;
+    const Totals before = totals(*absolute);
+    if (before.loaded) continue;
+    if (before.documents >= limits::documents || before.entries >= limits::entries ||
+        before.bytes >= limits::sourceBytes) {
+      limit = true;
+      break;
+    }
+    config::Document doc = readDocument(*absolute);
+    if (before.entries + doc.Entries.size() > limits::entries ||
+        before.bytes + std::size_t(doc.SourceBytes) > limits::sourceBytes) {
+      limit = true;
+      break;
+    }
+    add(std::move(doc), *absolute);
+    emit("progress", progress(i + 1, collected.size()));
+  }
+  finishImport(limit);
+  return Files();
+}
+
+std::vector<config::Summary> App::AddFiles() {
+  Shell* s = shell();
+  if (s == nullptr) throw OperationError("the window is not ready");
+  const std::vector<std::string> chosen =
+      s->openFiles("Choose configuration files",
+                   {{"Configuration files", "*.env;*.json;*.yaml;*.yml;*.toml;*.ini;.env;.env.*"},
+                    {"All files (for .env variants)", "*"}});
+  return LoadPaths(chosen);
+}
+
+std::vector<config::Summary> App::AddFolder() {
+  Shell* s = shell();
+  if (s == nullptr) throw OperationError("the window is not ready");
+  const std::string folder = s->openFolder("Choose configuration folder");
+  if (folder.empty()) return Files();
+  return LoadPaths({folder});
+}
+
+}  // namespace varnel::app

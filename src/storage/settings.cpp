@@ -1,0 +1,215 @@
+#include "storage/settings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include <nlohmann/json.hpp>
+
+#include "config/json_writer.h"
+#include "config/text.h"
+
+namespace varnel::storage {
+
+namespace {
+
+constexpr const char* unreadable = "settings could not be read";
+
+std::optional<std::string> platformConfigFolder(std::string& failure) {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg != nullptr && *xdg != '\0') {
+    if (*xdg != '/') {
+      failure = "path in $XDG_CONFIG_HOME is relative";
+      return std::nullopt;
+    }
+    return std::string(xdg);
+  }
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') {
+    failure = "neither $XDG_CONFIG_HOME nor $HOME are defined";
+    return std::nullopt;
+  }
+  return std::string(home) + "/.config";
+}
+
+std::string systemFailure(const std::string& what, const std::string& path) {
+  return what + " " + path + ": " + std::strerror(errno);
+}
+
+// The value under `name`: matched exactly, else without regard to case.
+const nlohmann::json* member(const nlohmann::json& object, const std::string& name) {
+  if (auto it = object.find(name); it != object.end()) return &*it;
+  const std::string folded = config::foldCase(name);
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    if (config::foldCase(it.key()) == folded) return &*it;
+  }
+  return nullptr;
+}
+
+// Reads one key into `field`; a value of another JSON type is an error. A
+// JSON null leaves the field as it is.
+template <typename T>
+bool read(const nlohmann::json& object, const std::string& name, T& field) {
+  const nlohmann::json* value = member(object, name);
+  if (value == nullptr || value->is_null()) return true;
+  if constexpr (std::is_same_v<T, bool>) {
+    if (!value->is_boolean()) return false;
+    field = value->get<bool>();
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    if (!value->is_string()) return false;
+    field = value->get<std::string>();
+  } else {
+    if (!value->is_array()) return false;
+    field.clear();
+    for (const auto& item : *value) {
+      if (!item.is_string()) return false;
+      field.push_back(item.get<std::string>());
+    }
+  }
+  return true;
+}
+
+std::optional<Settings> decode(const std::string& text) {
+  nlohmann::json json;
+  try {
+    json = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception&) {
+    return std::nullopt;
+  }
+  if (!json.is_object()) return std::nullopt;
+  Settings s = Default();
+  const bool ok = read(json, "theme", s.Theme) && read(json, "maskSensitive", s.MaskSensitive) &&
+                  read(json, "rememberRecent", s.RememberRecent) && read(json, "exportFormat", s.ExportFormat) &&
+                  read(json, "recursive", s.Recursive) && read(json, "recent", s.Recent);
+  if (!ok) return std::nullopt;
+  return s;
+}
+
+struct FileText {
+  bool missing = false;
+  std::string text;
+  Error failure;
+};
+
+FileText readWhole(const std::string& path) {
+  FileText file;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) file.missing = true;
+    else file.failure = systemFailure("cannot read", path);
+    return file;
+  }
+  char buf[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n < 0) file.failure = systemFailure("cannot read", path);
+      break;
+    }
+    file.text.append(buf, std::size_t(n));
+  }
+  ::close(fd);
+  return file;
+}
+
+Error makeFolders(const std::string& folder) {
+  for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+    const std::string part = folder.substr(0, slash);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return systemFailure("cannot create", part);
+    if (slash == std::string::npos) return std::nullopt;
+  }
+}
+
+Error writeInPlace(const std::string& path, const std::string& text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return systemFailure("cannot open", path);
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      Error failure = systemFailure("cannot write", path);
+      ::close(fd);
+      return failure;
+    }
+    done += std::size_t(n);
+  }
+  if (::close(fd) != 0) return systemFailure("cannot write", path);
+  return std::nullopt;
+}
+
+}  // namespace
+
+Settings Default() { return Settings{}; }
+
+Error Validate(const Settings& s) {
+  if (s.Theme != "dark" && s.Theme != "system") return "invalid theme";
+  if (s.ExportFormat != "html" && s.ExportFormat != "json" && s.ExportFormat != "txt") return "invalid export format";
+  return std::nullopt;
+}
+
+void writeJson(config::JsonWriter& w, const Settings& s) {
+  w.beginObject()
+      .member("theme", s.Theme)
+      .member("maskSensitive", s.MaskSensitive)
+      .member("rememberRecent", s.RememberRecent)
+      .member("exportFormat", s.ExportFormat)
+      .member("recursive", s.Recursive)
+      .key("recent")
+      .beginArray();
+  for (const std::string& path : s.Recent) w.value(path);
+  w.endArray().endObject();
+}
+
+std::string encodeSettings(const Settings& s) {
+  std::string out;
+  config::JsonWriter w(out);
+  writeJson(w, s);
+  return out;
+}
+
+SettingsStore::SettingsStore() : resolve_(platformConfigFolder) {}
+
+std::optional<std::string> SettingsStore::Path(std::string& failure) const {
+  std::optional<std::string> folder = resolve_(failure);
+  if (!folder) return std::nullopt;
+  return *folder + "/KESTRAVEN/Varnel/settings.json";
+}
+
+Loaded SettingsStore::Load() const {
+  std::string failure;
+  const std::optional<std::string> path = Path(failure);
+  if (!path) return {Default(), failure};
+
+  const FileText file = readWhole(*path);
+  if (file.missing) return {Default(), std::nullopt};
+  if (file.failure) return {Default(), file.failure};
+  std::optional<Settings> settings = decode(file.text);
+  if (!settings) return {Default(), std::string(unreadable)};
+  if (Error invalid = Validate(*settings)) return {Default(), invalid};
+  settings->MaskSensitive = true;
+  if (!settings->RememberRecent) settings->Recent.clear();
+  return {*settings, std::nullopt};
+}
+
+Error SettingsStore::Save(const Settings& settings) const {
+  if (Error invalid = Validate(settings)) return invalid;
+  Settings stored = settings;
+  stored.MaskSensitive = true;
+  if (!stored.RememberRecent) stored.Recent.clear();
+  if (stored.Recent.size() > maxRecent) stored.Recent.resize(maxRecent);
+  const std::string text = encodeSettings(stored);
+
+  std::string failure;
+  const std::optional<std::string> path = Path(failure);
+  if (!path) return failure;
+  if (Error folder = makeFolders(path->substr(0, path->rfind('/')))) return folder;
+  return writeInPlace(*path, text);
+}
+
+}  // namespace varnel::storage
