@@ -147,7 +147,7 @@ class Decoder {
   }
 
   std::string readUnquoted() {
-    const std::size_t end = std::min(s_.find('\n', pos_), s_.find('\r', pos_));
+    const std::size_t end = s_.find_first_of("\r\n", pos_);
     std::string_view value = s_.substr(pos_, std::min(end, s_.size()) - pos_);
     pos_ += value.size();
     for (std::size_t i = value.size(); i-- > 1;) {
@@ -166,6 +166,7 @@ class Decoder {
 }  // namespace
 
 std::map<std::string, std::string> decodeEnv(std::string_view text) {
+  if (text.find('\r') == std::string_view::npos) return Decoder(text).run();
   const std::string normalized = withLineFeeds(text);
   return Decoder(normalized).run();
 }
