@@ -91,7 +91,7 @@ class Decoder {
   // is reported on its own line rather than failing the whole file.
   bool nameCharAt(std::size_t& length) const {
     const char c = s_[pos_];
-    if (c == '.' || c == '_') return (length = 1), true;
+    if (c == '.' || c == '_' || c == '$') return (length = 1), true;
     if ((length = blankAt(s_, pos_))) return true;
     char32_t cp;
     length = decodeUtf8(s_, pos_, cp);

@@ -1,12 +1,15 @@
 // The .env value decoder: turns the statements of a .env text into the final
-// value of each name. It never substitutes anything; the reader hides every
-// "$" from it beforehand and finds references itself.
+// value of each name. It never substitutes anything: a "$" is an ordinary
+// character that also counts as a name character, so the decoder reads it
+// exactly as it would read a placeholder made of name characters standing in
+// for it, without the reader having to build that longer text. References
+// are the reader's business.
 //
 //   auto values = decodeEnv("A=1\nB=\"two\\nlines\"\n");  // A -> 1, B -> two<LF>lines
 //
 // Reading rules: CR LF counts as LF; blank space and "#" comment statements
 // between assignments are skipped; a name (after an optional "export ") is
-// made of letters, digits, ".", "_" and blanks and ends at "=" or ":"; a
+// made of letters, digits, "$", ".", "_" and blanks and ends at "=" or ":"; a
 // quoted value ends at the first matching quote not directly preceded by a
 // backslash and may span lines (double quotes decode \n, \r and \x -> x);
 // any other value runs to the end of its line, is cut at the last "#" that

@@ -15,7 +15,6 @@ namespace varnel::config {
 
 namespace {
 
-constexpr std::string_view dollarBase = "VARNEL_LITERAL_DOLLAR_";
 constexpr std::string_view referenceBase = "VARNEL_REFERENCE_";
 constexpr std::string_view probeName = "CONFIGVALUE";
 
@@ -36,8 +35,8 @@ std::string absentMarker(std::string_view base, std::string_view text) {
 }
 
 // Decoding drops backslashes, so a marker spelt with escapes in the file
-// would appear in a decoded value; markers are chosen against the text with
-// its backslashes removed, which makes them absent from every decoded value.
+// would appear in a decoded value; the marker is chosen against the text with
+// its backslashes removed, which makes it absent from every decoded value.
 std::string withoutBackslashes(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -47,26 +46,22 @@ std::string withoutBackslashes(std::string_view text) {
   return out;
 }
 
-void appendReplaced(std::string& out, std::string_view text, std::string_view from, std::string_view to) {
-  std::size_t at = 0;
-  for (std::size_t hit = text.find(from); hit != std::string_view::npos; hit = text.find(from, at)) {
-    out.append(text, at, hit - at).append(to);
-    at = hit + from.size();
-  }
-  out.append(text, at);
-}
-
-std::string replaced(std::string_view text, std::string_view from, std::string_view to) {
+std::string withLineFeeds(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  appendReplaced(out, text, from, to);
+  std::size_t at = 0;
+  for (std::size_t hit = text.find("\r\n"); hit != std::string_view::npos; hit = text.find("\r\n", at)) {
+    out.append(text, at, hit - at).push_back('\n');
+    at = hit + 2;
+  }
+  out.append(text, at);
   return out;
 }
 
 // The lines of the text, numbered from 1; CR LF ends a line like LF.
 class Lines {
  public:
-  explicit Lines(std::string_view text) : text_(replaced(text, "\r\n", "\n")), rest_(text_) {}
+  explicit Lines(std::string_view text) : text_(withLineFeeds(text)), rest_(text_) {}
 
   std::optional<std::string_view> next() {
     if (done_) return std::nullopt;
@@ -91,15 +86,13 @@ class EnvReader {
  public:
   EnvReader(Document& doc, std::string_view text) : doc_(doc) {
     const std::string probe = text.find('\\') == std::string_view::npos ? std::string() : withoutBackslashes(text);
-    const std::string_view checked = probe.empty() ? text : std::string_view(probe);
-    dollar_ = absentMarker(dollarBase, checked);
-    referencePrefix_ = absentMarker(referenceBase, checked);
+    referencePrefix_ = absentMarker(referenceBase, probe.empty() ? text : std::string_view(probe));
   }
 
   void read(std::string_view text) {
     doc_.EnvReferences.clear();
     doc_.envExpressions.emplace();
-    decoded_ = decodeEnv(replaced(text, "$", dollar_));
+    decoded_ = decodeEnv(text);
     Lines lines(text);
     while (const auto line = lines.next()) readLine(*line, lines);
   }
@@ -163,15 +156,15 @@ class EnvReader {
       return;
     }
     const auto found = decoded_.find(name);
-    std::string shown = found == decoded_.end() ? std::string() : replaced(found->second, dollar_, "$");
-    doc_.Add(std::move(name), "string", std::move(shown), 0);
+    doc_.Add(std::move(name), "string", found == decoded_.end() ? std::string() : std::move(found->second), 0);
   }
 
   // The decoded value with each reference replaced by its own token.
   EnvExpression expression(std::string_view value, const std::vector<EnvReference>& refs) const {
     EnvExpression e;
-    std::string tokenized;
-    tokenized.reserve(value.size() + refs.size() * (referencePrefix_.size() + 12));
+    std::string tokenized(probeName);  // decoded as the one statement CONFIGVALUE=...
+    tokenized.push_back('=');
+    tokenized.reserve(tokenized.size() + value.size() + refs.size() * (referencePrefix_.size() + 12));
     std::size_t at = 0;
     for (std::size_t k = 0; k < refs.size(); ++k) {
       std::string token = referencePrefix_ + std::to_string(k) + "_END";
@@ -181,17 +174,13 @@ class EnvReader {
     }
     tokenized.append(value, at);
 
-    std::string statement(probeName);
-    statement.push_back('=');
-    appendReplaced(statement, tokenized, "$", dollar_);
-    const auto values = decodeEnv(statement);
+    auto values = decodeEnv(tokenized);
     const auto decoded = values.find(std::string(probeName));  // always there: it is the first statement
-    if (decoded != values.end()) e.value = replaced(decoded->second, dollar_, "$");
+    if (decoded != values.end()) e.value = std::move(decoded->second);
     return e;
   }
 
   Document& doc_;
-  std::string dollar_;
   std::string referencePrefix_;
   std::map<std::string, std::string> decoded_;
   std::unordered_set<std::string> seen_;

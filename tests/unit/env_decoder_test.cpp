@@ -28,6 +28,7 @@ TEST(EnvDecoder, DecodesValues) {
       {"export A=1\nexport\tB=2", {{"A", "1"}, {"B", "2"}}},
       {"exportC=3", {{"exportC", "3"}}},
       {"foo.bar =1", {{"foo.bar", "1"}}},
+      {"A$=$1", {{"A$", "$1"}}},  // "$" reads like the name characters a stand-in for it would be
       {"=empty name", {{"", "empty name"}}},
       {"\xC3\x89T\xC3\x89=1", {{"\xC3\x89T\xC3\x89", "1"}}},
       {"A='x' # note", {{"A", "x"}}},
@@ -50,7 +51,6 @@ TEST(EnvDecoder, DecodesValues) {
 TEST(EnvDecoder, RejectsMalformedInput) {
   const std::vector<std::string> cases = {
       "foo-bar=1",       // "-" cannot be part of a name
-      "A$=1",            //
       "NAME",            // a name with no "=" or ":"
       "export FOO\nB=1", // the line feed ends nothing in a name
       "A=\"unclosed",    //

@@ -49,6 +49,7 @@ TEST(EnvReader, EntriesAndLineFindings) {
       {"FOO= 1", {"FOO|string|1|0"}, {}},
       {"FOO: bar", {}, {"error syntax  1"}},
       {"A=1\nfoo.bar=1\n1FOO=1\nB=2", {"A|string|1|0", "B|string|2|0"}, {"error syntax  2", "error syntax  3"}},
+      {"A$=1\n$B=2", {}, {"error syntax  1", "error syntax  2"}},
       {"A=1\nA=2\nA=3", {"A|string|3|0"}, {"warning duplicate A 2", "warning duplicate A 3"}},
       {"A='x' # note\nB=a # b # c\nC=\"a\\nb\"", {"A|string|x|0", "B|string|a # b|0", "C|string|a\nb|0"}, {}},
       {"A='$HOME'", {"A|string|$HOME|0"}, {}},
@@ -59,7 +60,7 @@ TEST(EnvReader, EntriesAndLineFindings) {
       {"A=1\r\nB=2\r\n", {"A|string|1|0", "B|string|2|0"}, {}},
       {"A=\"VARNEL_LITERAL_DOLLAR_\"\nB=$$VARNEL_LITERAL_DOLLAR__", {"A|string|VARNEL_LITERAL_DOLLAR_|0",
                                                                   "B|string|$$VARNEL_LITERAL_DOLLAR__|0"}, {}},
-      // Spelt with an escape, the placeholder still reaches the decoded value.
+      // Text shaped like an internal marker, even spelt with an escape, is kept.
       {"A=\"VARNEL_LITERAL\\_DOLLAR_ costs $5\"", {"A|string|VARNEL_LITERAL_DOLLAR_ costs $5|0"}, {}},
   };
   for (const auto& c : cases) {
