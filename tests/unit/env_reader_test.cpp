@@ -208,6 +208,12 @@ TEST(EnvReader, LaterAssignmentsReplaceReferencesAndExpressions) {
   EXPECT_EQ(entryLines(doc), Strings{"A|string|${Y}z|0"});
 }
 
+TEST(EnvReader, ValueMadeOfDollarSigns) {
+  const std::string dollars(1 << 20, '$');
+  const Document doc = Parse(".env", "A=" + dollars + "\nB=\"" + dollars + "\"\n");
+  EXPECT_EQ(entryLines(doc), (Strings{"A|string|" + dollars + "|0", "B|string|" + dollars + "|0"}));
+}
+
 TEST(EnvReader, ReferencePrefixAvoidsFileText) {
   const Document doc = readEnv("VARNEL_REFERENCE__=1\nA=$B\n");
   EXPECT_EQ(doc.envExpressions->at("A").value, "VARNEL_REFERENCE___0_END");

@@ -158,5 +158,17 @@ TEST(EnvReferences, LargeShapesFinish) {
   EXPECT_EQ(refs.Entries[1].Value, std::string(100000, 'x'));
 }
 
+TEST(EnvReferences, ApplicationFixture) {
+  const Document doc = Parse("app.env", test::readFile(VARNEL_FIXTURES_DIR "/env/app.env"));
+  EXPECT_EQ(values(doc), (Strings{"APP_NAME=shop", "APP_ENV=production", "DB_HOST=db.internal", "DB_PORT=5432",
+                                  "DB_PASSWORD=s3cr3t$", "DATABASE_URL=postgres://app:s3cr3t$@db.internal:5432/shop",
+                                  "CACHE_URL=${REDIS_URL:-redis://localhost}", "GREETING=Hello,\nworld",
+                                  "LOG_DIR=${HOME}/logs"}));
+  EXPECT_EQ(test::findings(doc),
+            (Strings{"info env_expression CACHE_URL 9", "warning unresolved reference LOG_DIR 12",
+                     "warning secret DB_PASSWORD 0", "warning secret DATABASE_URL 0"}));
+  EXPECT_EQ(doc.EnvLines.size(), 12u);
+}
+
 }  // namespace
 }  // namespace varnel::config
