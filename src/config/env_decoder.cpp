@@ -40,16 +40,6 @@ std::string_view trimBlanks(std::string_view s) {
   return s;
 }
 
-std::string withLineFeeds(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out.push_back(text[i]);
-  }
-  return out;
-}
-
 class Decoder {
  public:
   explicit Decoder(std::string_view text) : s_(text) {}
@@ -164,6 +154,18 @@ class Decoder {
 };
 
 }  // namespace
+
+std::string withLineFeeds(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t at = 0;
+  for (std::size_t hit = text.find("\r\n"); hit != std::string_view::npos; hit = text.find("\r\n", at)) {
+    out.append(text, at, hit - at).push_back('\n');
+    at = hit + 2;
+  }
+  out.append(text, at);
+  return out;
+}
 
 std::map<std::string, std::string> decodeEnv(std::string_view text) {
   if (text.find('\r') == std::string_view::npos) return Decoder(text).run();

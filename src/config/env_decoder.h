@@ -31,4 +31,8 @@ namespace varnel::config {
 // Name -> decoded value of its last assignment, ordered by name.
 std::map<std::string, std::string> decodeEnv(std::string_view text);
 
+// The text with every CR LF pair made a single LF; a lone CR stays. The
+// reader splits lines on the same terms.
+std::string withLineFeeds(std::string_view text);
+
 }  // namespace varnel::config

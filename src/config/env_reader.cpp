@@ -46,18 +46,6 @@ std::string withoutBackslashes(std::string_view text) {
   return out;
 }
 
-std::string withLineFeeds(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t at = 0;
-  for (std::size_t hit = text.find("\r\n"); hit != std::string_view::npos; hit = text.find("\r\n", at)) {
-    out.append(text, at, hit - at).push_back('\n');
-    at = hit + 2;
-  }
-  out.append(text, at);
-  return out;
-}
-
 // The lines of the text, numbered from 1; CR LF ends a line like LF.
 class Lines {
  public:
