@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include "config/env_reader.h"
+#include "config/parse.h"
+#include "config/read_error.h"
+#include "config/readers.h"
+#include "test_support.h"
+
+namespace varnel::config {
+namespace {
+
+using test::entryLines;
+using test::findings;
+using Strings = std::vector<std::string>;
+
+const std::string envSyntax =
+    "Invalid ENV syntax or unsupported structure. Check quoting, delimiters and duplicate declarations.";
+
+// The reader alone, without the reference diagnosis.
+Document readEnv(const std::string& text) {
+  Document doc;
+  parseEnv(doc, text);
+  return doc;
+}
+
+std::string refText(const EnvReference& r) {
+  return r.Name + "@" + std::to_string(r.Line) + ":" + std::to_string(r.Start) + "-" + std::to_string(r.End);
+}
+
+Strings refTexts(const std::vector<EnvReference>& refs) {
+  Strings out;
+  for (const auto& r : refs) out.push_back(refText(r));
+  return out;
+}
+
+TEST(EnvReader, EntriesAndLineFindings) {
+  struct Case {
+    std::string text;
+    Strings entries, findings;
+  };
+  const std::vector<Case> cases = {
+      {"", {}, {}},
+      {"export FOO=1", {"FOO|string|1|0"}, {}},
+      {"export  FOO=1", {"FOO|string|1|0"}, {}},
+      {"export\tFOO=1", {}, {"error syntax  1"}},
+      {"  FOO=1", {"FOO|string|1|0"}, {"warning whitespace FOO 1"}},
+      {"\tFOO=1", {"FOO|string|1|0"}, {"warning whitespace FOO 1"}},
+      {"FOO = 1", {"FOO|string|1|0"}, {"warning whitespace FOO 1"}},
+      {"FOO= 1", {"FOO|string|1|0"}, {}},
+      {"FOO: bar", {}, {"error syntax  1"}},
+      {"A=1\nfoo.bar=1\n1FOO=1\nB=2", {"A|string|1|0", "B|string|2|0"}, {"error syntax  2", "error syntax  3"}},
+      {"A$=1\n$B=2", {}, {"error syntax  1", "error syntax  2"}},
+      {"A=1\nA=2\nA=3", {"A|string|3|0"}, {"warning duplicate A 2", "warning duplicate A 3"}},
+      {"A='x' # note\nB=a # b # c\nC=\"a\\nb\"", {"A|string|x|0", "B|string|a # b|0", "C|string|a\nb|0"}, {}},
+      {"A='$HOME'", {"A|string|$HOME|0"}, {}},
+      {"A=\"\\$HOME\"\nB=\\$HOME\nC=$$HOME", {"A|string|$HOME|0", "B|string|\\$HOME|0", "C|string|$$HOME|0"}, {}},
+      {"A=${B:-default}\nB=1", {"A|string|${B:-default}|0", "B|string|1|0"}, {"info env_expression A 1"}},
+      {" A = ${X:+y}\n A = 2", {"A|string|2|0"},
+       {"warning whitespace A 1", "info env_expression A 1", "warning whitespace A 2", "warning duplicate A 2"}},
+      {"A=1\r\nB=2\r\n", {"A|string|1|0", "B|string|2|0"}, {}},
+      {"A=\"VARNEL_LITERAL_DOLLAR_\"\nB=$$VARNEL_LITERAL_DOLLAR__", {"A|string|VARNEL_LITERAL_DOLLAR_|0",
+                                                                  "B|string|$$VARNEL_LITERAL_DOLLAR__|0"}, {}},
+      // Text shaped like an internal marker, even spelt with an escape, is kept.
+      {"A=\"VARNEL_LITERAL\\_DOLLAR_ costs $5\"", {"A|string|VARNEL_LITERAL_DOLLAR_ costs $5|0"}, {}},
+  };
+  for (const auto& c : cases) {
+    const Document doc = readEnv(c.text);
+    EXPECT_EQ(entryLines(doc), c.entries) << c.text;
+    EXPECT_EQ(findings(doc), c.findings) << c.text;
+  }
+}
+
+TEST(EnvReader, LineMessages) {
+  const Document doc = Parse(".env", "FOO: bar\nfoo.bar=1\nA=1\n");
+  ASSERT_EQ(doc.Diagnostics.size(), 3u);  // and the summary
+  EXPECT_EQ(doc.Diagnostics[0].Message, "Expected KEY=value assignment.");
+  EXPECT_EQ(doc.Diagnostics[1].Message, "Invalid environment variable name.");
+  EXPECT_FALSE(doc.Valid);
+  EXPECT_EQ(entryLines(doc), Strings{"A|string|1|0"});
+}
+
+TEST(EnvReader, LineRecords) {
+  const Document doc = readEnv("A=1\n\n  # note\nB=\"x\ny\"\nA=2\n");
+  const std::vector<EnvLine> expected = {
+      {"", "A", 1}, {"", "", 2}, {"  # note", "", 3}, {"", "B", 4}, {"", "A", 6}, {"", "", 7},
+  };
+  EXPECT_EQ(doc.EnvLines, expected);
+}
+
+TEST(EnvReader, MultiLineValueIsOneStatement) {
+  const Document doc = readEnv("X=1\nY=2\nM=\"a\nB=b\nc\"\nZ=3");
+  EXPECT_EQ(entryLines(doc), (Strings{"X|string|1|0", "Y|string|2|0", "M|string|a\nB=b\nc|0", "Z|string|3|0"}));
+  ASSERT_EQ(doc.EnvLines.size(), 4u);
+  EXPECT_EQ(doc.EnvLines[2], (EnvLine{"", "M", 3}));
+  EXPECT_EQ(doc.EnvLines[3], (EnvLine{"", "Z", 6}));
+}
+
+TEST(EnvReader, FailuresEndTheParse) {
+  struct Case {
+    std::string text, error;
+  };
+  const std::vector<Case> cases = {
+      // The decoder reads U+2003 as part of an unquoted value; the line walk
+      // trims it and sees a quote that never closes.
+      {"A=1\nB=\xE2\x80\x83\"open", "unclosed quoted value"},
+      {"A=1\nB=\xE2\x80\x83'open\nC=2", "unclosed quoted value"},
+  };
+  for (const auto& c : cases) {
+    Document doc;
+    try {
+      parseEnv(doc, c.text);
+      ADD_FAILURE() << c.text;
+    } catch (const ReadError& e) {
+      EXPECT_EQ(std::string(e.what()), c.error);
+    }
+    EXPECT_EQ(entryLines(doc), Strings{"A|string|1|0"}) << "what was read before stays";
+  }
+}
+
+TEST(EnvReader, DecoderRejectionFailsTheWholeFile) {
+  for (const std::string text : {"A=1\nfoo-bar=1\n", "A=\"open\nB=2", "A=1\nNAME\n"}) {
+    const Document doc = Parse(".env", text);
+    EXPECT_TRUE(doc.Entries.empty()) << text;
+    ASSERT_EQ(doc.Diagnostics.size(), 1u) << text;
+    EXPECT_EQ(doc.Diagnostics[0].Code, "syntax");
+    EXPECT_EQ(doc.Diagnostics[0].Line, 0);
+    EXPECT_EQ(doc.Diagnostics[0].Message, envSyntax);
+  }
+}
+
+TEST(EnvReader, ReferenceAndEntryLimits) {
+  const std::string limits = "Configuration exceeds structural limits.";
+  std::string refs = "B=1\nA=";
+  for (int i = 0; i < 100000; ++i) refs += "$B";
+  EXPECT_TRUE(Parse(".env", refs).Valid);
+  const Document over = Parse(".env", refs + " ${B}");
+  EXPECT_FALSE(over.Valid);
+  EXPECT_EQ(over.Diagnostics.back().Message, limits);
+
+  std::string vars;
+  for (int i = 0; i <= 100000; ++i) vars += "V" + std::to_string(i) + "=1\n";
+  const Document full = Parse(".env", vars);
+  EXPECT_EQ(full.Entries.size(), 100000u);
+  EXPECT_EQ(full.Diagnostics.back().Message, limits);
+}
+
+TEST(EnvReferenceScan, References) {
+  struct Case {
+    std::string value;
+    Strings refs;
+    bool complex;
+  };
+  const std::vector<Case> cases = {
+      {"$HOST:${PORT}", {"HOST@1:0-5", "PORT@1:6-13"}, false},
+      {"$$HOME", {}, false},
+      {"\\$HOME", {}, false},
+      {"$1 $ a$", {}, false},
+      {"${A:-x}", {}, true},
+      {"${}", {}, true},
+      {"${A}${", {"A@1:0-4"}, true},
+      {"\"x $A # y $B\"", {"A@1:3-5", "B@1:10-12"}, false},
+      {"\"$A\" $B", {"A@1:1-3"}, false},
+      {"x#$A", {"A@1:2-4"}, false},
+      {"x #$A", {}, false},
+      {"x\t# $A", {}, false},
+      {"'$A ${B}'", {}, false},
+      {"$A_1b-$_9", {"A_1b@1:0-5", "_9@1:6-9"}, false},
+      {"$9A", {}, false},
+      {"\"l1\n$A\\\n$B\n${C}\"", {"A@2:4-6", "B@2:8-10", "C@3:11-15"}, false},
+      {"\"${X\n} $B\"", {"B@1:7-9"}, true},
+  };
+  for (const auto& c : cases) {
+    const ScannedReferences scan = scanEnvReferences(c.value, 1);
+    EXPECT_EQ(refTexts(scan.references), c.refs) << c.value;
+    EXPECT_EQ(scan.complex, c.complex) << c.value;
+  }
+}
+
+TEST(EnvReferenceScan, ManyUnclosedBracesStayLinear) {
+  std::string value;
+  for (int i = 0; i < 200000; ++i) value += "${";
+  value += "$A";
+  const ScannedReferences scan = scanEnvReferences(value, 1);
+  EXPECT_TRUE(scan.complex);
+  EXPECT_EQ(refTexts(scan.references), Strings{"A@1:400000-400002"});
+}
+
+TEST(EnvReader, ReferencesAndExpressions) {
+  const Document doc = readEnv("HOST=h\nADDR=${HOST}:8080\nQ=\"$X and \\$ and $Y\"\n\n\n\n\n\n\n"
+                               "M=\"one\ntwo\nthree $Z\"\n");
+  EXPECT_EQ(entryLines(doc)[1], "ADDR|string|${HOST}:8080|0");
+  EXPECT_EQ(refTexts(doc.EnvReferences.at("ADDR")), Strings{"HOST@2:0-7"});
+  EXPECT_TRUE(doc.EnvReferences.at("HOST").empty());
+  EXPECT_EQ(refTexts(doc.EnvReferences.at("M")), Strings{"Z@12:15-17"});
+  ASSERT_TRUE(doc.envExpressions);
+  const EnvExpression& addr = doc.envExpressions->at("ADDR");
+  EXPECT_EQ(addr.value, "VARNEL_REFERENCE_0_END:8080");
+  EXPECT_EQ(addr.tokens, (std::map<std::string, std::string>{{"VARNEL_REFERENCE_0_END", "HOST"}}));
+  const EnvExpression& q = doc.envExpressions->at("Q");
+  EXPECT_EQ(q.value, "VARNEL_REFERENCE_0_END and $ and VARNEL_REFERENCE_1_END");
+  EXPECT_EQ(q.tokens.size(), 2u);
+}
+
+TEST(EnvReader, LaterAssignmentsReplaceReferencesAndExpressions) {
+  const Document doc = readEnv("A=$X\nA=${Y}z\n");
+  EXPECT_EQ(refTexts(doc.EnvReferences.at("A")), Strings{"Y@2:0-4"});
+  EXPECT_EQ(doc.envExpressions->at("A").value, "VARNEL_REFERENCE_0_ENDz");
+  EXPECT_EQ(entryLines(doc), Strings{"A|string|${Y}z|0"});
+}
+
+TEST(EnvReader, ValueMadeOfDollarSigns) {
+  const std::string dollars(1 << 20, '$');
+  const Document doc = Parse(".env", "A=" + dollars + "\nB=\"" + dollars + "\"\n");
+  EXPECT_EQ(entryLines(doc), (Strings{"A|string|" + dollars + "|0", "B|string|" + dollars + "|0"}));
+}
+
+TEST(EnvReader, ReferencePrefixAvoidsFileText) {
+  const Document doc = readEnv("VARNEL_REFERENCE__=1\nA=$B\n");
+  EXPECT_EQ(doc.envExpressions->at("A").value, "VARNEL_REFERENCE___0_END");
+}
+
+}  // namespace
+}  // namespace varnel::config
