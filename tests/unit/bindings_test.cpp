@@ -1,0 +1,79 @@
+// The bound-operation table: decoding arguments, encoding results, refusals.
+#include <gtest/gtest.h>
+
+#include "app/bindings.h"
+#include "app/scripted_shell.h"
+#include "temp_folder.h"
+
+namespace varnel::app {
+namespace {
+
+class BindingsTable : public ::testing::Test {
+ protected:
+  void SetUp() override { app.startup(shell); }
+  test::TempFolder config;
+  ScriptedShell shell;
+  App app{storage::SettingsStore([this](std::string&) -> std::optional<std::string> { return config.path(); })};
+  Bindings bindings{app};
+};
+
+TEST_F(BindingsTable, RefusesMalformedCallsWithoutTouchingApp) {
+  struct Case {
+    std::string name, args, error;
+  };
+  const std::vector<Case> cases = {
+      {"Nope", "[]", "unknown operation Nope"},
+      {"Files", "[1]", "Files takes 0 arguments"},
+      {"Remove", "[]", "Remove takes 1 argument"},
+      {"Remove", "[3]", "argument 1 of Remove must be a text"},
+      {"LoadPaths", "[\"/a.env\"]", "argument 1 of LoadPaths must be a list of texts"},
+      {"LoadPaths", "[[\"/a.env\", 2]]", "argument 1 of LoadPaths must be a list of texts"},
+      {"SaveSettings", "[[]]", "argument 1 of SaveSettings must be a settings object"},
+      {"SaveSettings", R"([{"theme": "dark", "recursive": "yes"}])", "argument 1 of SaveSettings must be a settings object"},
+      {"Files", "[", "arguments of Files are not valid JSON"},
+      {"Files", "{}", "arguments of Files must be a list"},
+  };
+  for (const auto& c : cases) {
+    const CallResult r = bindings.call(c.name, c.args);
+    EXPECT_FALSE(r.ok) << c.name << c.args;
+    EXPECT_EQ(r.payload, c.error) << c.name << c.args;
+  }
+  EXPECT_TRUE(app.Files().empty());
+  EXPECT_EQ(app.GetSettings(), storage::Default());
+}
+
+TEST_F(BindingsTable, EncodesResultsAndPassesFailuresOn) {
+  CallResult r = bindings.call("Files", "[]");
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.payload, "[]");
+
+  r = bindings.call("GetSettings", "[]");
+  EXPECT_EQ(r.payload,
+            "{\n  \"theme\": \"dark\",\n  \"maskSensitive\": true,\n  \"rememberRecent\": false,\n"
+            "  \"exportFormat\": \"html\",\n  \"recursive\": false,\n  \"recent\": []\n}");
+
+  r = bindings.call("SaveSettings", R"([{"Theme": "system", "exportFormat": "json", "rememberRecent": true}])");
+  EXPECT_TRUE(r.ok) << r.payload;
+  EXPECT_EQ(r.payload, "null");
+  EXPECT_EQ(app.GetSettings().Theme, "system");
+
+  r = bindings.call("SaveSettings", R"([{"exportFormat": "json"}])");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.payload, "invalid theme") << "absent members decode as empty";
+
+  r = bindings.call("LoadPaths", R"([["/no/such/file.json"]])");
+  EXPECT_TRUE(r.ok);
+  EXPECT_NE(r.payload.find("\"name\": \"file.json\""), std::string::npos) << r.payload;
+  EXPECT_NE(r.payload.find("\"errors\": 1"), std::string::npos);
+}
+
+TEST(BindingsNames, ListsEveryOperation) {
+  const std::vector<std::string> names = Bindings::names();
+  for (const char* name : {"AddFiles", "AddFolder", "Clear", "ClearRecent", "Files", "GetSettings", "LoadPaths",
+                           "Remove", "SaveSettings"}) {
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+  }
+}
+
+}  // namespace
+}  // namespace varnel::app
