@@ -46,7 +46,7 @@ KeyName keyName(std::string_view line) {
     afterName = line.substr(close + quote.size());
   }
   const std::size_t delimiter = afterName.find_first_of("=:");
-  if (delimiter == std::string_view::npos) throw IniError("INI line is neither a section nor an assignment");
+  if (delimiter == std::string_view::npos) throw IniError("INI text that is neither a section header nor an assignment");
   if (quote.empty()) {
     if (delimiter == 0) throw IniError("INI assignment without a key name");
     key.name = std::string(trimSpace(afterName.substr(0, delimiter)));
@@ -79,7 +79,7 @@ class Lines {
       if (close != std::string_view::npos) return value.append(line.substr(0, close));
       value.append(line);
     }
-    throw IniError("INI multi-line value without its closing quotes", quote);
+    throw IniError("INI quoted value that never closes", quote);
   }
 
   // A trimmed value ending in a backslash, joined with the lines after it.
