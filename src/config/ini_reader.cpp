@@ -15,19 +15,6 @@ std::string_view trimLeft(std::string_view text) {
   return trimmed.empty() ? trimmed : text.substr(std::size_t(trimmed.data() - text.data()));
 }
 
-std::vector<std::string_view> splitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = text.find('\n', start);
-    std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) return lines;
-    start = end + 1;
-  }
-}
-
 struct KeyName {
   std::string name;
   std::string_view rest;  // the text after the delimiter
@@ -55,14 +42,18 @@ KeyName keyName(std::string_view line) {
   return key;
 }
 
-// Reads values that may take more lines than their first.
+// The lines of the text one at a time, for values that take more than one.
 class Lines {
  public:
-  explicit Lines(std::string_view text) : lines_(splitLines(text)) {}
+  explicit Lines(std::string_view text) : text_(text) {}
 
   bool next(std::string_view& line) {
-    if (at_ >= lines_.size()) return false;
-    line = lines_[at_++];
+    if (done_) return false;
+    const std::size_t end = text_.find('\n', at_);
+    done_ = end == std::string_view::npos;
+    line = text_.substr(at_, done_ ? std::string_view::npos : end - at_);
+    if (!done_ && line.ends_with('\r')) line.remove_suffix(1);
+    at_ = end + 1;
     return true;
   }
 
@@ -97,13 +88,23 @@ class Lines {
   }
 
  private:
-  std::vector<std::string_view> lines_;
+  std::string_view text_;
   std::size_t at_ = 0;
+  bool done_ = false;
 };
 
+// Where `marker` first follows a space. Searched for the marker itself, which
+// is rare, rather than for the space, which is not.
+std::size_t afterSpace(std::string_view value, char marker) {
+  for (std::size_t at = value.find(marker); at != std::string_view::npos; at = value.find(marker, at + 1)) {
+    if (at > 0 && value[at - 1] == ' ') return at - 1;
+  }
+  return std::string_view::npos;
+}
+
 std::string withoutInlineComment(std::string_view value) {
-  std::size_t cut = value.find(" #");
-  if (cut == std::string_view::npos) cut = value.find(" ;");
+  std::size_t cut = afterSpace(value, '#');
+  if (cut == std::string_view::npos) cut = afterSpace(value, ';');
   if (cut != std::string_view::npos) value = trimSpace(value.substr(0, cut));
   if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0] &&
       value.find(value[0], 1) == value.size() - 1) {
@@ -123,8 +124,11 @@ std::string readValue(std::string_view rest, Lines& lines) {
 
 class Loader {
  public:
+  explicit Loader(bool keep) : keep_(keep) {}
+
   IniFile run(std::string_view text) {
     Lines lines(text);
+    file_.sections.reserve(2);
     file_.sections.push_back(IniSection{"DEFAULT", {}});
     std::string_view raw;
     while (lines.next(raw)) {
@@ -144,6 +148,7 @@ class Loader {
     const std::size_t close = line.rfind(']');
     if (close == std::string_view::npos) throw IniError("INI section header without \"]\"");
     if (close == 1) throw IniError("INI section header without a name");
+    if (!keep_) return;
     file_.sections.push_back(IniSection{std::string(line.substr(1, close - 1)), {}});
     keyIndex_.clear();
   }
@@ -152,22 +157,43 @@ class Loader {
     KeyName key = keyName(line);
     if (key.name == "-") key.name = "#" + std::to_string(++dashKeys_);
     std::string value = readValue(key.rest, lines);
-    std::vector<IniKey>& keys = file_.sections.back().keys;
-    const auto [found, added] = keyIndex_.try_emplace(key.name, keys.size());
-    if (added) {
-      keys.push_back(IniKey{std::move(key.name), std::move(value)});
-    } else {
-      keys[found->second].value = std::move(value);
-    }
+    if (keep_) store(std::move(key.name), std::move(value));
   }
 
+  void store(std::string name, std::string value) {
+    std::vector<IniKey>& keys = file_.sections.back().keys;
+    // Most loads hold one key; the index is built only for long sections.
+    constexpr std::size_t scanned = 8;
+    if (keys.size() < scanned) {
+      for (IniKey& key : keys) {
+        if (key.name == name) {
+          key.value = std::move(value);
+          return;
+        }
+      }
+    } else {
+      if (keyIndex_.empty()) {
+        for (std::size_t i = 0; i < keys.size(); ++i) keyIndex_.emplace(keys[i].name, i);
+      }
+      const auto [found, added] = keyIndex_.try_emplace(name, keys.size());
+      if (!added) {
+        keys[found->second].value = std::move(value);
+        return;
+      }
+    }
+    keys.push_back(IniKey{std::move(name), std::move(value)});
+  }
+
+  const bool keep_;
   IniFile file_;
-  std::unordered_map<std::string, std::size_t> keyIndex_;  // of the current section
+  std::unordered_map<std::string, std::size_t> keyIndex_;  // of the current section, once it is long
   int dashKeys_ = 0;
 };
 
 }  // namespace
 
-IniFile loadIni(std::string_view text) { return Loader().run(text); }
+IniFile loadIni(std::string_view text) { return Loader(true).run(text); }
+
+void checkIni(std::string_view text) { Loader(false).run(text); }
 
 }  // namespace varnel::config

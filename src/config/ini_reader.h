@@ -55,4 +55,7 @@ class IniError : public ReadError {
 // Lines end at LF; a CR before the LF is dropped.
 IniFile loadIni(std::string_view text);
 
+// Throws exactly what loadIni would, without keeping what it reads.
+void checkIni(std::string_view text);
+
 }  // namespace varnel::config

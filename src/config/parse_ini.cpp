@@ -8,6 +8,7 @@
 
 #include "config/ini_reader.h"
 #include "config/key_path.h"
+#include "config/limits.h"
 #include "config/messages.h"
 #include "config/readers.h"
 #include "config/secrets.h"
@@ -19,6 +20,7 @@ namespace {
 
 std::vector<std::string_view> linesOf(std::string_view text) {
   std::vector<std::string_view> lines;
+  lines.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 1);
   std::size_t start = 0;
   for (std::size_t end; (end = text.find('\n', start)) != std::string_view::npos; start = end + 1) {
     lines.push_back(text.substr(start, end - start));
@@ -30,15 +32,22 @@ std::vector<std::string_view> linesOf(std::string_view text) {
 std::string withoutCarriageReturns(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out.push_back(text[i]);
+  for (std::size_t start = 0;;) {
+    const std::size_t pair = text.find("\r\n", start);
+    out.append(text.substr(start, pair == std::string_view::npos ? std::string_view::npos : pair - start));
+    if (pair == std::string_view::npos) return out;
+    start = pair + 1;  // keep the LF
   }
-  return out;
 }
 
 class IniWalk {
  public:
-  IniWalk(Document& doc, std::string_view text) : doc_(doc), lines_(linesOf(text)) {}
+  IniWalk(Document& doc, std::string_view text) : doc_(doc), lines_(linesOf(text)) {
+    // At most one entry per line: growing step by step costs more than this.
+    const std::size_t most = std::min(lines_.size(), limits::entries);
+    doc_.Entries.reserve(doc_.Entries.size() + most);
+    positions_.reserve(most);
+  }
 
   void run() {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
@@ -61,22 +70,22 @@ class IniWalk {
       doc_.Issue(severity::warning, code::duplicate, Child("", name), std::int64_t(i + 1),
                  std::string(message::repeatedIniSection));
     }
-    section_ = name;
+    sectionPath_ = name.empty() || name == "DEFAULT" ? "" : Child("", name);
     header_ = std::string(lines_[i]);
   }
 
   // Loads the assignment starting at line i; returns its last line.
   std::size_t assignment(std::size_t i) {
     std::size_t last = i;
-    const IniFile file = loadBlock(last);
-    const IniKey* key = nullptr;
+    IniFile file = loadBlock(last);
+    IniKey* key = nullptr;
     std::size_t keys = 0;
-    for (const IniSection& section : file.sections) {
+    for (IniSection& section : file.sections) {
       keys += section.keys.size();
       if (!section.keys.empty()) key = &section.keys.front();
     }
     if (keys != 1) throw ReadError("ambiguous INI assignment");
-    record(*key, i + 1);
+    record(std::move(*key), i + 1);
     return last;
   }
 
@@ -112,25 +121,24 @@ class IniWalk {
     }
   }
 
-  void record(const IniKey& key, std::size_t line) {
-    const std::string sectionPath = section_.empty() || section_ == "DEFAULT" ? "" : Child("", section_);
-    std::string path = Child(sectionPath, key.name);
+  void record(IniKey key, std::size_t line) {
+    std::string path = Child(sectionPath_, key.name);
     const auto [position, added] = positions_.try_emplace(path, doc_.Entries.size());
     if (added) {
       const auto depth = std::int64_t(std::count(path.begin(), path.end(), '.'));
-      doc_.Add(std::move(path), "string", key.value, depth);
+      doc_.Add(std::move(path), "string", std::move(key.value), depth);
       return;
     }
     doc_.Issue(severity::warning, code::duplicate, path, std::int64_t(line), std::string(message::duplicateIniKey));
     Entry& entry = doc_.Entries[position->second];
-    entry.Value = key.value;
     entry.Empty = isBlank(key.value);
     entry.Secret = PossibleSecret(path, key.value);
+    entry.Value = std::move(key.value);
   }
 
   Document& doc_;
   std::vector<std::string_view> lines_;
-  std::string section_;  // "" before the first header
+  std::string sectionPath_;  // of the current section; "" for keys at the top
   std::string header_;   // the raw line of the current header
   std::string block_;
   std::unordered_set<std::string> seenSections_;
@@ -140,7 +148,11 @@ class IniWalk {
 }  // namespace
 
 void parseINI(Document& doc, std::string_view text) {
-  loadIni(text);
+  checkIni(text);
+  if (text.find("\r\n") == std::string_view::npos) {
+    IniWalk(doc, text).run();
+    return;
+  }
   const std::string lines = withoutCarriageReturns(text);
   IniWalk(doc, lines).run();
 }

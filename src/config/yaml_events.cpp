@@ -28,27 +28,6 @@ std::string_view tokenText(fy_token* token) {
   return text ? std::string_view(text, length) : std::string_view();
 }
 
-// "tag:yaml.org,2002:int" is written "!!int"; other tags stay as resolved.
-std::string shortTag(std::string_view full) {
-  if (full.starts_with(coreTagPrefix)) return "!!" + std::string(full.substr(coreTagPrefix.size()));
-  return std::string(full);
-}
-
-std::string scalarTag(fy_token* tag, fy_token* value, std::string_view text) {
-  if (tag) {
-    const std::string_view full = tokenText(tag);
-    return full == "!" ? std::string(yamlTag::str) : shortTag(full);  // "!" forces a string
-  }
-  if (fy_token_scalar_style(value) != FYSS_PLAIN) return std::string(yamlTag::str);
-  return std::string(resolvePlainTag(text));
-}
-
-std::string collectionTag(fy_token* tag, std::string_view implied) {
-  if (!tag) return std::string(implied);
-  const std::string_view full = tokenText(tag);
-  return full == "!" ? std::string(implied) : shortTag(full);
-}
-
 void ignoreOutput(fy_diag*, void*, const char*, std::size_t) {}
 
 struct EventRelease {
@@ -62,6 +41,8 @@ using EventPtr = std::unique_ptr<fy_event, EventRelease>;
 // Turns the events of one document into nodes.
 class YamlDocumentBuilder {
  public:
+  explicit YamlDocumentBuilder(std::string_view input) : input_(input) {}
+
   YamlDocument document;
 
   // Adds the node an event stands for; returns it, or null once over budget.
@@ -79,6 +60,28 @@ class YamlDocumentBuilder {
       open_.back()->content.push_back(&node);
     }
     return &node;
+  }
+
+  // A view of `text` that lives as long as the document: the input itself
+  // when the text stands there as it is, else a copy.
+  std::string_view keep(std::string_view text) {
+    if (text.data() >= input_.data() && text.data() + text.size() <= input_.data() + input_.size()) return text;
+    return document.texts_.emplace_back(text);
+  }
+
+  // "tag:yaml.org,2002:int" is written "!!int"; other tags stay as resolved.
+  // The non-specific tag "!" leaves a node its kind's own tag.
+  std::string_view tag(fy_token* token, std::string_view implied) {
+    const std::string_view full = tokenText(token);
+    if (full == "!") return implied;
+    if (!full.starts_with(coreTagPrefix)) return keep(full);
+    return document.texts_.emplace_back("!!" + std::string(full.substr(coreTagPrefix.size())));
+  }
+
+  std::string_view scalarTag(fy_token* tagToken, fy_token* value, std::string_view text) {
+    if (tagToken) return tag(tagToken, yamlTag::str);
+    if (fy_token_scalar_style(value) != FYSS_PLAIN) return yamlTag::str;
+    return resolvePlainTag(text);
   }
 
   void open(YamlNode* node) { open_.push_back(node); }
@@ -105,6 +108,7 @@ class YamlDocumentBuilder {
     }
   }
 
+  std::string_view input_;
   std::vector<YamlNode*> open_;  // null for a container that was not stored
   std::unordered_map<std::string, const YamlNode*> anchors_;
 };
@@ -112,7 +116,7 @@ class YamlDocumentBuilder {
 void YamlStream::Release::operator()(fy_diag* diag) const { fy_diag_destroy(diag); }
 void YamlStream::Release::operator()(fy_parser* parser) const { fy_parser_destroy(parser); }
 
-YamlStream::YamlStream(std::string_view text) {
+YamlStream::YamlStream(std::string_view text) : input_(text) {
   // Errors are collected, with their positions, instead of being printed.
   fy_diag_cfg diagCfg;
   fy_diag_cfg_default(&diagCfg);
@@ -154,7 +158,7 @@ std::optional<YamlDocument> YamlStream::next() {
     fy_event& e = *event;
     switch (e.type) {
       case FYET_DOCUMENT_START:
-        builder.emplace();
+        builder.emplace(input_);
         break;
       case FYET_DOCUMENT_END:
         if (builder) return std::move(builder->document);
@@ -165,8 +169,9 @@ std::optional<YamlDocument> YamlStream::next() {
       case FYET_SEQUENCE_START: {
         const bool mapping = e.type == FYET_MAPPING_START;
         fy_token* tag = mapping ? e.mapping_start.tag : e.sequence_start.tag;
+        const std::string_view implied = mapping ? yamlTag::map : yamlTag::seq;
         YamlNode* node = builder->add(mapping ? YamlKind::mapping : YamlKind::sequence, lastLine_);
-        if (node) node->tag = collectionTag(tag, mapping ? yamlTag::map : yamlTag::seq);
+        if (node) node->tag = tag ? builder->tag(tag, implied) : implied;
         builder->anchor(mapping ? e.mapping_start.anchor : e.sequence_start.anchor, node);
         builder->open(node);
         break;
@@ -178,8 +183,8 @@ std::optional<YamlDocument> YamlStream::next() {
       case FYET_SCALAR: {
         YamlNode* node = builder->add(YamlKind::scalar, lastLine_);
         if (node) {
-          node->value = std::string(tokenText(e.scalar.value));
-          node->tag = scalarTag(e.scalar.tag, e.scalar.value, node->value);
+          node->value = builder->keep(tokenText(e.scalar.value));
+          node->tag = builder->scalarTag(e.scalar.tag, e.scalar.value, node->value);
         }
         builder->anchor(e.scalar.anchor, node);
         break;

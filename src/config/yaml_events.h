@@ -34,10 +34,11 @@ namespace varnel::config {
 
 enum class YamlKind { sequence, mapping, scalar, alias };
 
+// Texts are views into the input or into their document.
 struct YamlNode {
   YamlKind kind = YamlKind::scalar;
-  std::string tag;    // explicit tag, else resolved: see yaml_scalars.h
-  std::string value;  // scalars: the text after escapes and folding
+  std::string_view tag;    // explicit tag, else resolved: see yaml_scalars.h
+  std::string_view value;  // scalars: the text after escapes and folding
   std::int64_t line = 0;
   // Sequence items, or mapping keys and values alternating.
   std::vector<const YamlNode*> content;
@@ -54,7 +55,8 @@ class YamlDocument {
 
  private:
   friend class YamlDocumentBuilder;
-  std::deque<YamlNode> nodes_;  // stable addresses; freed without recursion
+  std::deque<YamlNode> nodes_;     // stable addresses; freed without recursion
+  std::deque<std::string> texts_;  // texts the input does not hold as they are
   const YamlNode* root_ = nullptr;
 };
 
@@ -63,7 +65,7 @@ class YamlStream {
   // More than enough for the reader's limit of 100000 values; see the .cpp.
   static const std::size_t nodeBudget;
 
-  // `text` must outlive the stream.
+  // `text` must outlive the stream and its documents.
   explicit YamlStream(std::string_view text);
 
   // The next document, or nothing at the end of the stream.
@@ -79,6 +81,7 @@ class YamlStream {
   // Declared in this order so that the parser goes before its diagnostics.
   std::unique_ptr<fy_diag, Release> diag_;
   std::unique_ptr<fy_parser, Release> parser_;
+  std::string_view input_;
   std::int64_t lastLine_ = 0;  // of the last event with a position
 };
 

@@ -49,7 +49,7 @@ GenericMap readMapping(Document& doc, const YamlNode& node, const std::string& p
     if (found != map.end()) {
       found->second = std::move(value);
     } else {
-      map.emplace(key.value, std::move(value));
+      map.emplace(std::string(key.value), std::move(value));
     }
   }
   checkComplete(node);
@@ -59,7 +59,9 @@ GenericMap readMapping(Document& doc, const YamlNode& node, const std::string& p
 GenericValue readScalar(const YamlNode& node) {
   if (!isKnownScalarTag(node.tag)) throw ReadError("unsupported YAML tag");
   std::optional<GenericValue> value = decodeScalar(node.tag, node.value);
-  if (!value) throw ReadError("cannot decode " + node.tag + " scalar at line " + std::to_string(node.line));
+  if (!value) {
+    throw ReadError("cannot decode " + std::string(node.tag) + " scalar at line " + std::to_string(node.line));
+  }
   return std::move(*value);
 }
 

@@ -6,16 +6,22 @@
 namespace varnel::config {
 namespace {
 
-YamlDocument only(const std::string& text) {
-  YamlStream stream(text);
-  std::optional<YamlDocument> doc = stream.next();
-  EXPECT_TRUE(doc.has_value()) << text;
-  EXPECT_FALSE(stream.next().has_value()) << text;
-  return std::move(*doc);
-}
+// A one-document stream, kept with the text its nodes view.
+struct Only {
+  explicit Only(std::string yaml) : text(std::move(yaml)) {
+    YamlStream stream(text);
+    doc = stream.next();
+    EXPECT_TRUE(doc.has_value()) << text;
+    EXPECT_FALSE(stream.next().has_value()) << text;
+  }
+  const YamlNode& root() const { return doc->root(); }
+
+  const std::string text;
+  std::optional<YamlDocument> doc;
+};
 
 // The value node of the first pair of a top-level mapping.
-const YamlNode& firstValue(const YamlDocument& doc) { return *doc.root().content.at(1); }
+const YamlNode& firstValue(const Only& only) { return *only.root().content.at(1); }
 
 TEST(YamlEvents, TagsOfScalarsAndCollections) {
   struct Case {
@@ -42,16 +48,16 @@ TEST(YamlEvents, TagsOfScalarsAndCollections) {
       {"k: !!set {a: 1}", "!!set"},
       {"k: !local [1]", "!local"},
   };
-  for (const auto& c : cases) EXPECT_EQ(firstValue(only(c.text)).tag, c.tag) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(firstValue(Only(c.text)).tag, c.tag) << c.text;
 }
 
 TEST(YamlEvents, KindsLinesAndContentInFileOrder) {
-  const YamlDocument doc = only("b: 1\na:\n  - x\n  - 'y'\n# comment\nc: {d: e}\n");
+  const Only doc("b: 1\na:\n  - x\n  - 'y'\n# comment\nc: {d: e}\n");
   const YamlNode& root = doc.root();
   ASSERT_EQ(root.kind, YamlKind::mapping);
   ASSERT_EQ(root.content.size(), 6u);
   std::vector<std::string> keys;
-  for (std::size_t i = 0; i < root.content.size(); i += 2) keys.push_back(root.content[i]->value);
+  for (std::size_t i = 0; i < root.content.size(); i += 2) keys.emplace_back(root.content[i]->value);
   EXPECT_EQ(keys, (std::vector<std::string>{"b", "a", "c"}));
   const YamlNode& list = *root.content[3];
   ASSERT_EQ(list.kind, YamlKind::sequence);
@@ -66,7 +72,7 @@ TEST(YamlEvents, KindsLinesAndContentInFileOrder) {
 }
 
 TEST(YamlEvents, AliasesPointAtTheirAnchoredNode) {
-  const YamlDocument doc = only("a: &x [1]\nb: *x\nc: &x two\nd: *x\ne: &self [*self]\n");
+  const Only doc("a: &x [1]\nb: *x\nc: &x two\nd: *x\ne: &self [*self]\n");
   const auto& content = doc.root().content;
   EXPECT_EQ(content[3]->kind, YamlKind::alias);
   EXPECT_EQ(content[3]->target, content[1]);
@@ -125,15 +131,15 @@ TEST(YamlEvents, LargeDocumentsStopStoringAtTheBudget) {
 
   text.resize(text.size() - 5);
   text += "]";
-  const YamlDocument doc = only(text);
-  EXPECT_LE(doc.size(), YamlStream::nodeBudget);
+  const Only doc(text);
+  EXPECT_LE(doc.doc->size(), YamlStream::nodeBudget);
   EXPECT_TRUE(doc.root().truncated);
 }
 
 TEST(YamlEvents, DeepNestingBuildsWithoutRecursion) {
   const std::string text = std::string(100000, '[') + std::string(100000, ']');
-  const YamlDocument doc = only(text);
-  EXPECT_EQ(doc.size(), 100000u);
+  const Only doc(text);
+  EXPECT_EQ(doc.doc->size(), 100000u);
 }
 
 }  // namespace
