@@ -2,6 +2,7 @@
 
 #include <libfyaml.h>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -65,7 +66,10 @@ class YamlDocumentBuilder {
   // A view of `text` that lives as long as the document: the input itself
   // when the text stands there as it is, else a copy.
   std::string_view keep(std::string_view text) {
-    if (text.data() >= input_.data() && text.data() + text.size() <= input_.data() + input_.size()) return text;
+    const std::less<const char*> before;  // a total order, even across unrelated buffers
+    if (!before(text.data(), input_.data()) && !before(input_.data() + input_.size(), text.data() + text.size())) {
+      return text;
+    }
     return document.texts_.emplace_back(text);
   }
 
