@@ -52,8 +52,8 @@ std::vector<Leaf> leaves(int i, Random& rnd, int descriptionWords) {
   char ratio[32];
   std::snprintf(ratio, sizeof ratio, "%.6f", double(rnd.next() % 100000000) / 1000000.0);
   const std::string token = rnd.chars("abcdefghijklmnopqrstuvwxyz0123456789", 32);
-  const std::string callback = "https://" + w + ".example/hooks/" + std::to_string(i) + "?q=" +
-                               std::to_string(rnd.next() % 1000000000);
+  const std::string callback =
+      "https://" + w + ".example/hooks/" + std::to_string(i) + "?q=" + std::to_string(rnd.next() % 1000000000);
   const std::string owner =
       i % 50 == 0 ? "ghp_" + rnd.chars("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", 36) : "owner-" + std::to_string(i);
   const std::string host = w + "-" + std::to_string(i) + ".internal.example";

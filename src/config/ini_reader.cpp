@@ -22,8 +22,11 @@ struct KeyName {
 
 KeyName keyName(std::string_view line) {
   std::string_view quote;
-  if (line.starts_with(tripleQuote)) quote = tripleQuote;
-  else if (line[0] == '"' || line[0] == '`') quote = line.substr(0, 1);
+  if (line.starts_with(tripleQuote)) {
+    quote = tripleQuote;
+  } else if (line[0] == '"' || line[0] == '`') {
+    quote = line.substr(0, 1);
+  }
   KeyName key;
   std::string_view afterName = line;
   if (!quote.empty()) {
@@ -33,7 +36,7 @@ KeyName keyName(std::string_view line) {
     afterName = line.substr(close + quote.size());
   }
   const std::size_t delimiter = afterName.find_first_of("=:");
-  if (delimiter == std::string_view::npos) throw IniError("INI text that is neither a section header nor an assignment");
+  if (delimiter == std::string_view::npos) throw IniError("INI text that is neither a header nor an assignment");
   if (quote.empty()) {
     if (delimiter == 0) throw IniError("INI assignment without a key name");
     key.name = std::string(trimSpace(afterName.substr(0, delimiter)));

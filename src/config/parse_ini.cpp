@@ -139,7 +139,7 @@ class IniWalk {
   Document& doc_;
   std::vector<std::string_view> lines_;
   std::string sectionPath_;  // of the current section; "" for keys at the top
-  std::string header_;   // the raw line of the current header
+  std::string header_;       // the raw line of the current header
   std::string block_;
   std::unordered_set<std::string> seenSections_;
   std::unordered_map<std::string, std::size_t> positions_;  // key path -> entry index

@@ -161,14 +161,11 @@ std::optional<YamlDocument> YamlStream::next() {
     if (const fy_mark* mark = fy_event_start_mark(event.get())) lastLine_ = mark->line + 1;
     fy_event& e = *event;
     switch (e.type) {
-      case FYET_DOCUMENT_START:
-        builder.emplace(input_);
-        break;
+      case FYET_DOCUMENT_START: builder.emplace(input_); break;
       case FYET_DOCUMENT_END:
         if (builder) return std::move(builder->document);
         break;
-      case FYET_STREAM_END:
-        return std::nullopt;
+      case FYET_STREAM_END: return std::nullopt;
       case FYET_MAPPING_START:
       case FYET_SEQUENCE_START: {
         const bool mapping = e.type == FYET_MAPPING_START;
@@ -181,9 +178,7 @@ std::optional<YamlDocument> YamlStream::next() {
         break;
       }
       case FYET_MAPPING_END:
-      case FYET_SEQUENCE_END:
-        builder->close();
-        break;
+      case FYET_SEQUENCE_END: builder->close(); break;
       case FYET_SCALAR: {
         YamlNode* node = builder->add(YamlKind::scalar, lastLine_);
         if (node) {
@@ -201,8 +196,7 @@ std::optional<YamlDocument> YamlStream::next() {
         if (YamlNode* node = builder->add(YamlKind::alias, lastLine_)) node->target = target;
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
 }

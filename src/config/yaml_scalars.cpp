@@ -177,8 +177,8 @@ std::optional<Instant> timestampValue(std::string_view t) {
     while (i < t.size() && isBlankChar(t[i])) ++i;
   }
   int hour, minute, second;
-  if (!readNumber(t, i, 1, 2, hour) || !expect(t, i, ':') || !readNumber(t, i, 2, 2, minute) ||
-      !expect(t, i, ':') || !readNumber(t, i, 2, 2, second)) {
+  if (!readNumber(t, i, 1, 2, hour) || !expect(t, i, ':') || !readNumber(t, i, 2, 2, minute) || !expect(t, i, ':') ||
+      !readNumber(t, i, 2, 2, second)) {
     return std::nullopt;
   }
   if (hour > 23 || minute > 59 || second > 59) return std::nullopt;
@@ -204,14 +204,7 @@ std::optional<Instant> timestampValue(std::string_view t) {
 }
 
 // Only these first characters can start a text that is not a string.
-bool mayBeTyped(char c) {
-  switch (c) {
-    case '~': case 'n': case 'N': case 't': case 'T': case 'f': case 'F': case '<': case '+': case '-': case '.':
-      return true;
-    default:
-      return isDigit(c);
-  }
-}
+bool mayBeTyped(char c) { return isDigit(c) || std::string_view("~nNtTfF<+-.").find(c) != std::string_view::npos; }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
+#include "config/ini_reader.h"
+
 #include <gtest/gtest.h>
 
-#include "config/ini_reader.h"
 #include "config/parse.h"
 #include "test_support.h"
 
@@ -86,9 +87,9 @@ TEST(IniReader, Errors) {
     std::string text, unclosed;
   };
   const std::vector<Case> cases = {
-      {"just words", ""}, {"=x", ""},          {"  : x", ""},         {"[s", ""},
-      {"[]", ""},         {"\"a = 1", ""},     {"`a = 1", ""},        {"\"\"\"a\"\" = 1", ""},
-      {"[s]\nk", ""},     {"a = \"\"\"x\ny", "\"\"\""}, {"a = `x\ny", "`"},
+      {"just words", ""}, {"=x", ""},     {"  : x", ""},           {"[s", ""},     {"[]", ""},
+      {"\"a = 1", ""},    {"`a = 1", ""}, {"\"\"\"a\"\" = 1", ""}, {"[s]\nk", ""}, {"a = \"\"\"x\ny", "\"\"\""},
+      {"a = `x\ny", "`"},
   };
   for (const auto& c : cases) {
     try {
@@ -113,12 +114,12 @@ TEST(ParseIni, EntriesAndRepetitions) {
       {"a=1\n[DEFAULT]\nb=2\na=3\n", {"a|string|3|0", "b|string|2|0"}, {"warning duplicate a 4"}},
       {"[my section]\na=1\n", {"[\"my section\"].a|string|1|1"}, {}},
       {"[a.b]\nc=1\n", {"[\"a.b\"].c|string|1|2"}, {}},
-      {"[db]\nport=1\n\n[db]\nport=2\n", {"db.port|string|2|1"},
+      {"[db]\nport=1\n\n[db]\nport=2\n",
+       {"db.port|string|2|1"},
        {"warning duplicate db 4", "warning duplicate db.port 5"}},
       {"[s]\nk=1\nk= \n", {"s.k|string||1"}, {"warning duplicate s.k 3", "warning empty s.k 0"}},
       {"a = x\\\n   y\na = z\n", {"a|string|z|0"}, {"warning duplicate a 3"}},
-      {"a = \"\"\"1\n2\n3\n4\"\"\"\nb=5\nb=6\n", {"a|string|1\n2\n3\n4|0", "b|string|6|0"},
-       {"warning duplicate b 6"}},
+      {"a = \"\"\"1\n2\n3\n4\"\"\"\nb=5\nb=6\n", {"a|string|1\n2\n3\n4|0", "b|string|6|0"}, {"warning duplicate b 6"}},
       {"- = x\n- = y\n", {"[\"#1\"]|string|y|0"}, {"warning duplicate [\"#1\"] 2"}},
       {"a = x\\\n[s]\nb = 1\n", {"a|string|x[s]|0", "b|string|1|0"}, {}},
       {"[s]\r\na = 1\r\nb = \"\"\"p\r\nq\"\"\"\r\n", {"s.a|string|1|1", "s.b|string|p\nq|1"}, {}},

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 const fs::path casesDir = fs::path(VARNEL_CONFORMANCE_DIR) / "yaml" / "cases";
 
-#define REQUIRE_SUITE()                 \
+#define REQUIRE_SUITE() \
   if (!fs::is_directory(casesDir)) GTEST_SKIP() << "YAML conformance data not found at " << casesDir
 
 struct Case {
@@ -172,8 +172,8 @@ TEST(YamlConformance, AcceptedSingleDocumentsMatchTheirJson) {
     ++compared;
     expectSameEntries(got, *want, c.id);
   }
-  std::cout << "[ YAML     ] " << compared << " compared with in.json, " << refused << " refused by the reader's rules, "
-            << multiple << " with several documents\n";
+  std::cout << "[ YAML     ] " << compared << " compared with in.json, " << refused
+            << " refused by the reader's rules, " << multiple << " with several documents\n";
   EXPECT_EQ(compared + refused + multiple, 279);
 }
 

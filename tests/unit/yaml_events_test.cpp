@@ -1,7 +1,8 @@
+#include "config/yaml_events.h"
+
 #include <gtest/gtest.h>
 
 #include "config/read_error.h"
-#include "config/yaml_events.h"
 
 namespace varnel::config {
 namespace {
@@ -112,8 +113,13 @@ TEST(YamlEvents, DocumentsOfAStream) {
     int documents;
   };
   const std::vector<Case> cases = {
-      {"", 0}, {"# only a comment\n", 0}, {"a: 1\n", 1}, {"---\n", 1}, {"a: 1\n...\n", 1},
-      {"a\n---\nb\n", 2}, {"--- a\n--- b\n--- c\n", 3},
+      {"", 0},
+      {"# only a comment\n", 0},
+      {"a: 1\n", 1},
+      {"---\n", 1},
+      {"a: 1\n...\n", 1},
+      {"a\n---\nb\n", 2},
+      {"--- a\n--- b\n--- c\n", 3},
   };
   for (const auto& c : cases) {
     YamlStream stream(c.text);

@@ -1,9 +1,10 @@
+#include "config/yaml_reader.h"
+
 #include <gtest/gtest.h>
 
 #include "config/parse.h"
 #include "config/read_error.h"
 #include "config/readers.h"
-#include "config/yaml_reader.h"
 #include "test_support.h"
 
 namespace varnel::config {
@@ -28,7 +29,8 @@ TEST(YamlReader, EntriesAndDuplicateKeys) {
   };
   const std::vector<Case> cases = {
       {"a: 1\na: 2\n", {"a|number|2|1"}, {"warning duplicate a 2"}},
-      {"- k: 1\n  k: 2\n", {"$|array|1 items|0", "$[0]|object|1 items|1", "$[0].k|number|2|2"},
+      {"- k: 1\n  k: 2\n",
+       {"$|array|1 items|0", "$[0]|object|1 items|1", "$[0].k|number|2|2"},
        {"warning duplicate $[0].k 2"}},
       {"a:\n  x: 1\n  x: 2\na: 3\n", {"a|number|3|1"}, {"warning duplicate a.x 3", "warning duplicate a 4"}},
       {"my key: 1\n\"my key\": 2\n", {"[\"my key\"]|number|2|1"}, {"warning duplicate [\"my key\"] 2"}},
@@ -38,8 +40,8 @@ TEST(YamlReader, EntriesAndDuplicateKeys) {
        {}},
       {"\"1\": a\n!!str 2: b\n", {"[\"1\"]|string|a|1", "[\"2\"]|string|b|1"}, {}},
       {"a: 0x1F\nb: 1_000\nc: 1.50\nd: 2001-12-14\ne: true\nf:\ng: '1.50'\nh: !!float 3\n",
-       {"a|number|31|1", "b|number|1000|1", "c|number|1.5|1", "d|datetime|2001-12-14T00:00:00Z|1",
-        "e|boolean|true|1", "f|null|null|1", "g|string|1.50|1", "h|number|3|1"},
+       {"a|number|31|1", "b|number|1000|1", "c|number|1.5|1", "d|datetime|2001-12-14T00:00:00Z|1", "e|boolean|true|1",
+        "f|null|null|1", "g|string|1.50|1", "h|number|3|1"},
        {"warning empty f 0"}},
       {"t: !custom {a: 1}\ns: !!set {b: 2}\nl: !local [1]\n",
        {"l|array|1 items|1", "l[0]|number|1|2", "s|object|1 items|1", "s.b|number|2|2", "t|object|1 items|1",

@@ -1,7 +1,8 @@
+#include "config/yaml_scalars.h"
+
 #include <gtest/gtest.h>
 
 #include "config/document.h"
-#include "config/yaml_scalars.h"
 
 namespace varnel::config {
 namespace {
@@ -11,20 +12,55 @@ TEST(YamlScalars, PlainTextsResolveToTheirTags) {
     std::string text, tag;
   };
   const std::vector<Case> cases = {
-      {"", "!!null"},         {"~", "!!null"},           {"null", "!!null"},       {"NULL", "!!null"},
-      {"nULL", "!!str"},      {"true", "!!bool"},        {"False", "!!bool"},      {"yes", "!!str"},
-      {"on", "!!str"},        {"<<", "!!merge"},         {"<<<", "!!str"},         {"0", "!!int"},
-      {"-17", "!!int"},       {"+5", "!!int"},           {"0123", "!!int"},        {"0x1F", "!!int"},
-      {"0X1F", "!!str"},      {"0o17", "!!int"},         {"0b101", "!!int"},       {"0b102", "!!str"},
-      {"1_000", "!!int"},     {"_1", "!!str"},           {"0x", "!!str"},          {"1.50", "!!float"},
-      {".5", "!!float"},      {"1.", "!!float"},         {"1e3", "!!float"},       {"-1.5E-3", "!!float"},
-      {".", "!!str"},         {"1e", "!!str"},           {".inf", "!!float"},      {"-.Inf", "!!float"},
-      {".NaN", "!!float"},    {"-.nan", "!!str"},        {"1e400", "!!float"},     {"2001-12-14", "!!timestamp"},
-      {"2001-12-14t21:59:43.10-05:00", "!!timestamp"},   {"2001-12-14 21:59:43.10 -5", "!!timestamp"},
-      {"2001-1-2 3:04:05", "!!timestamp"},               {"2001-1-2", "!!str"},    {"2001-02-30", "!!str"},
-      {"2001-12-14 25:00:00", "!!str"},                  {"12:30:00", "!!str"},    {"1.2.3", "!!str"},
-      {"-", "!!str"},         {"hello", "!!str"},        {"18446744073709551615", "!!int"},
-      {"18446744073709551616", "!!float"},               {"0x10000000000000000", "!!str"},
+      {"", "!!null"},
+      {"~", "!!null"},
+      {"null", "!!null"},
+      {"NULL", "!!null"},
+      {"nULL", "!!str"},
+      {"true", "!!bool"},
+      {"False", "!!bool"},
+      {"yes", "!!str"},
+      {"on", "!!str"},
+      {"<<", "!!merge"},
+      {"<<<", "!!str"},
+      {"0", "!!int"},
+      {"-17", "!!int"},
+      {"+5", "!!int"},
+      {"0123", "!!int"},
+      {"0x1F", "!!int"},
+      {"0X1F", "!!str"},
+      {"0o17", "!!int"},
+      {"0b101", "!!int"},
+      {"0b102", "!!str"},
+      {"1_000", "!!int"},
+      {"_1", "!!str"},
+      {"0x", "!!str"},
+      {"1.50", "!!float"},
+      {".5", "!!float"},
+      {"1.", "!!float"},
+      {"1e3", "!!float"},
+      {"-1.5E-3", "!!float"},
+      {".", "!!str"},
+      {"1e", "!!str"},
+      {".inf", "!!float"},
+      {"-.Inf", "!!float"},
+      {".NaN", "!!float"},
+      {"-.nan", "!!str"},
+      {"1e400", "!!float"},
+      {"2001-12-14", "!!timestamp"},
+      {"2001-12-14t21:59:43.10-05:00", "!!timestamp"},
+      {"2001-12-14 21:59:43.10 -5", "!!timestamp"},
+      {"2001-1-2 3:04:05", "!!timestamp"},
+      {"2001-1-2", "!!str"},
+      {"2001-02-30", "!!str"},
+      {"2001-12-14 25:00:00", "!!str"},
+      {"12:30:00", "!!str"},
+      {"1.2.3", "!!str"},
+      {"-", "!!str"},
+      {"hello", "!!str"},
+      {"18446744073709551615", "!!int"},
+      {"18446744073709551616", "!!float"},
+      {"0x10000000000000000", "!!str"},
   };
   for (const auto& c : cases) EXPECT_EQ(resolvePlainTag(c.text), c.tag) << c.text;
 }
