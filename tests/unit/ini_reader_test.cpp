@@ -119,6 +119,7 @@ TEST(ParseIni, EntriesAndRepetitions) {
        {"warning duplicate db 4", "warning duplicate db.port 5"}},
       {"[s]\nk=1\nk= \n", {"s.k|string||1"}, {"warning duplicate s.k 3", "warning empty s.k 0"}},
       {"a = x\\\n   y\na = z\n", {"a|string|z|0"}, {"warning duplicate a 3"}},
+      {"a = 1\na = x\\\n   y\n", {"a|string|xy|0"}, {"warning duplicate a 2"}},
       {"a = \"\"\"1\n2\n3\n4\"\"\"\nb=5\nb=6\n", {"a|string|1\n2\n3\n4|0", "b|string|6|0"}, {"warning duplicate b 6"}},
       {"- = x\n- = y\n", {"[\"#1\"]|string|y|0"}, {"warning duplicate [\"#1\"] 2"}},
       {"a = x\\\n[s]\nb = 1\n", {"a|string|x[s]|0", "b|string|1|0"}, {}},
