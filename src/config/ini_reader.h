@@ -17,7 +17,9 @@
 //   pair of enclosing quotes (' or ") that occurs nowhere else is dropped.
 // - A key assigned twice in one section keeps the later value.
 //
-// Failures: loadIni throws IniError; its messages name no line. Pure; safe to
+// Failures: loadIni throws IniError for a header without "]" or without a
+// name, a line without "=" or ":", an empty or unclosed key name, and a
+// quoted value that never closes; its messages name no line. Pure; safe to
 // call from any thread.
 #pragma once
 
