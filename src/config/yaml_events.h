@@ -1,0 +1,88 @@
+// The YAML node tree, built from libfyaml's event stream one document at a
+// time. Each node knows its kind, its tag in short form ("!!str", "!!int",
+// "!custom", ...), its 1-based start line and its content in file order; an
+// alias points at the very node object its anchor names, so shared and
+// cyclic structures stay shared and cyclic.
+//
+//   YamlStream stream(text);
+//   while (auto doc = stream.next()) read(doc->root());
+//
+// Failures: next() throws ReadError for a syntax error of the parser or an
+// alias whose anchor is not defined; the text reads "... at line N" so that
+// the parse driver can place it. Memory: a document stores at most
+// `nodeBudget` nodes (the reader's node limit is reached long before it; see
+// the .cpp), so even a 16 MiB file of tiny nodes builds a bounded tree.
+// Building is iterative, so nesting depth costs no stack.
+//
+// Thread-safety: a stream and its documents belong to one thread; separate
+// streams are independent.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct fy_parser;
+struct fy_diag;
+
+namespace varnel::config {
+
+enum class YamlKind { sequence, mapping, scalar, alias };
+
+// Texts are views into the input or into their document.
+struct YamlNode {
+  YamlKind kind = YamlKind::scalar;
+  std::string_view tag;    // explicit tag, else resolved: see yaml_scalars.h
+  std::string_view value;  // scalars: the text after escapes and folding
+  std::int64_t line = 0;
+  // Sequence items, or mapping keys and values alternating.
+  std::vector<const YamlNode*> content;
+  const YamlNode* target = nullptr;  // aliases: the anchored node
+  // Containers only: content beyond what is stored was dropped because the
+  // document outgrew the node budget.
+  bool truncated = false;
+};
+
+class YamlDocument {
+ public:
+  const YamlNode& root() const { return *root_; }
+  std::size_t size() const { return nodes_.size(); }  // nodes stored
+
+ private:
+  friend class YamlDocumentBuilder;
+  std::deque<YamlNode> nodes_;     // stable addresses; freed without recursion
+  std::deque<std::string> texts_;  // texts the input does not hold as they are
+  const YamlNode* root_ = nullptr;
+};
+
+class YamlStream {
+ public:
+  // More than enough for the reader's limit of 100000 values; see the .cpp.
+  static const std::size_t nodeBudget;
+
+  // `text` must outlive the stream and its documents.
+  explicit YamlStream(std::string_view text);
+
+  // The next document, or nothing at the end of the stream.
+  std::optional<YamlDocument> next();
+
+ private:
+  [[noreturn]] void fail();
+
+  struct Release {
+    void operator()(fy_diag* diag) const;
+    void operator()(fy_parser* parser) const;
+  };
+  // Declared in this order so that the parser goes before its diagnostics.
+  std::unique_ptr<fy_diag, Release> diag_;
+  std::unique_ptr<fy_parser, Release> parser_;
+  std::string_view input_;
+  std::int64_t lastLine_ = 0;  // of the last event with a position
+};
+
+}  // namespace varnel::config

@@ -1,0 +1,188 @@
+#include "config/ini_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "config/parse.h"
+#include "test_support.h"
+
+namespace varnel::config {
+namespace {
+
+using test::entryLines;
+using test::findings;
+using Strings = std::vector<std::string>;
+
+// "section|key|value" per key, sections in order.
+Strings loaded(const std::string& text) {
+  Strings out;
+  for (const IniSection& section : loadIni(text).sections) {
+    for (const IniKey& key : section.keys) out.push_back(section.name + "|" + key.name + "|" + key.value);
+  }
+  return out;
+}
+
+TEST(IniReader, NamesAndValues) {
+  struct Case {
+    std::string text;
+    Strings keys;
+  };
+  const std::vector<Case> cases = {
+      {"a=1", {"DEFAULT|a|1"}},
+      {"  a = 1  \n", {"DEFAULT|a|1"}},
+      {"# c\n; c\n\n   \n", {}},
+      {"a: 1", {"DEFAULT|a|1"}},
+      {"a = b = c", {"DEFAULT|a|b = c"}},
+      {"my key = 1", {"DEFAULT|my key|1"}},
+      {"[s]\nk=v", {"s|k|v"}},
+      {"[ My Section ]\nk=v", {" My Section |k|v"}},
+      {"[a] x ]\nk=v", {"a] x |k|v"}},
+      {"[a] ; comment\nk=v", {"a|k|v"}},
+      {"  [s]\nk=v", {"s|k|v"}},
+      {"[s]\na=1\n[s]\nb=2", {"s|a|1", "s|b|2"}},
+      {"a=1\na=2", {"DEFAULT|a|2"}},
+      {"\"a=b\" = c", {"DEFAULT|a=b|c"}},
+      {"`x:y` : 1", {"DEFAULT|x:y|1"}},
+      {"\"\"\"q\"z\"\"\" = 1", {"DEFAULT|q\"z|1"}},
+      {"- = x\n[s]\n- = y", {"DEFAULT|#1|x", "s|#2|y"}},
+      {"a = x ; note", {"DEFAULT|a|x"}},
+      {"a = x;y", {"DEFAULT|a|x;y"}},
+      {"a = x#y", {"DEFAULT|a|x#y"}},
+      {"a = x\t# kept", {"DEFAULT|a|x\t# kept"}},
+      {"a = x # c ; d", {"DEFAULT|a|x"}},
+      {"a = x ; c # d", {"DEFAULT|a|x ; c"}},
+      {"a = #x", {"DEFAULT|a|#x"}},
+      {"a = \"x\"", {"DEFAULT|a|x"}},
+      {"a = 'x'  ; c", {"DEFAULT|a|x"}},
+      {"a = 'it's'", {"DEFAULT|a|'it's'"}},
+      {"a = \"x'", {"DEFAULT|a|\"x'"}},
+      {"a = \"", {"DEFAULT|a|\""}},
+      {"a = \"x # y\"", {"DEFAULT|a|\"x"}},
+      {"a =", {"DEFAULT|a|"}},
+      {"a = x\\\n   y", {"DEFAULT|a|xy"}},
+      {"a = x \\\n  y \\\n z", {"DEFAULT|a|x y z"}},
+      {"a = x\\\n\nb = 1", {"DEFAULT|a|x", "DEFAULT|b|1"}},
+      {"a = x\\", {"DEFAULT|a|x"}},
+      {"a = 'q' \\\n # c", {"DEFAULT|a|'q' # c"}},
+      {"a = x\\\n[s]\nb = 1", {"DEFAULT|a|x[s]", "DEFAULT|b|1"}},
+      {"a = \"\"\"x\"\"\"", {"DEFAULT|a|x"}},
+      {"a = \"\"\"\"\"\"", {"DEFAULT|a|"}},
+      {"a = \"\"\"x\"\"\" y \"\"\" z", {"DEFAULT|a|x\"\"\" y "}},
+      {"a = \"\"\"x\n  y # not a comment\nz\"\"\" tail\nb = 1", {"DEFAULT|a|x\n  y # not a comment\nz", "DEFAULT|b|1"}},
+      {"a = \"\"\"\n[s]\n\"\"\"", {"DEFAULT|a|\n[s]\n"}},
+      {"a = `x\ny`", {"DEFAULT|a|x\ny"}},
+      {"a = x\r\n[s]\r\nb = \"\"\"p\r\nq\"\"\"\r\n", {"DEFAULT|a|x", "s|b|p\nq"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(loaded(c.text), c.keys) << c.text;
+}
+
+TEST(IniReader, SectionsInOrderWithDefaultFirst) {
+  const IniFile file = loadIni("[b]\n[a]\n[b]\n");
+  Strings names;
+  for (const IniSection& s : file.sections) names.push_back(s.name);
+  EXPECT_EQ(names, (Strings{"DEFAULT", "b", "a", "b"}));
+}
+
+TEST(IniReader, Errors) {
+  struct Case {
+    std::string text, unclosed;
+  };
+  const std::vector<Case> cases = {
+      {"just words", ""}, {"=x", ""},     {"  : x", ""},           {"[s", ""},     {"[]", ""},
+      {"\"a = 1", ""},    {"`a = 1", ""}, {"\"\"\"a\"\" = 1", ""}, {"[s]\nk", ""}, {"a = \"\"\"x\ny", "\"\"\""},
+      {"a = `x\ny", "`"},
+  };
+  for (const auto& c : cases) {
+    try {
+      loadIni(c.text);
+      ADD_FAILURE() << "loaded: " << c.text;
+    } catch (const IniError& e) {
+      EXPECT_EQ(e.unclosed, c.unclosed) << c.text;
+      EXPECT_EQ(std::string(e.what()).find_first_of("0123456789"), std::string::npos) << c.text;  // no line
+    }
+  }
+}
+
+Document ini(const std::string& text) { return Parse("x.ini", text); }
+
+TEST(ParseIni, EntriesAndRepetitions) {
+  struct Case {
+    std::string text;
+    Strings entries, findings;
+  };
+  const std::vector<Case> cases = {
+      {"host=a\n[db]\nport=1\n", {"host|string|a|0", "db.port|string|1|1"}, {}},
+      {"a=1\n[DEFAULT]\nb=2\na=3\n", {"a|string|3|0", "b|string|2|0"}, {"warning duplicate a 4"}},
+      {"[my section]\na=1\n", {"[\"my section\"].a|string|1|1"}, {}},
+      {"[a.b]\nc=1\n", {"[\"a.b\"].c|string|1|2"}, {}},
+      {"[db]\nport=1\n\n[db]\nport=2\n",
+       {"db.port|string|2|1"},
+       {"warning duplicate db 4", "warning duplicate db.port 5"}},
+      {"[s]\nk=1\nk= \n", {"s.k|string||1"}, {"warning duplicate s.k 3", "warning empty s.k 0"}},
+      {"a = x\\\n   y\na = z\n", {"a|string|z|0"}, {"warning duplicate a 3"}},
+      {"a = 1\na = x\\\n   y\n", {"a|string|xy|0"}, {"warning duplicate a 2"}},
+      {"a = \"\"\"1\n2\n3\n4\"\"\"\nb=5\nb=6\n", {"a|string|1\n2\n3\n4|0", "b|string|6|0"}, {"warning duplicate b 6"}},
+      {"- = x\n- = y\n", {"[\"#1\"]|string|y|0"}, {"warning duplicate [\"#1\"] 2"}},
+      {"a = x\\\n[s]\nb = 1\n", {"a|string|x[s]|0", "b|string|1|0"}, {}},
+      {"[s]\r\na = 1\r\nb = \"\"\"p\r\nq\"\"\"\r\n", {"s.a|string|1|1", "s.b|string|p\nq|1"}, {}},
+      {"token=\ntoken=abc\n", {"token|string|abc|0"}, {"warning duplicate token 2", "warning secret token 0"}},
+      {"password=x\npassword=\n", {"password|string||0"}, {"warning duplicate password 2", "warning empty password 0"}},
+      {"# only\n; comments\n", {}, {}},
+      {"", {}, {}},
+  };
+  for (const auto& c : cases) {
+    const Document doc = ini(c.text);
+    EXPECT_TRUE(doc.Valid) << c.text;
+    EXPECT_EQ(entryLines(doc), c.entries) << c.text;
+    EXPECT_EQ(findings(doc), c.findings) << c.text;
+  }
+}
+
+TEST(ParseIni, WarningMessages) {
+  const Document doc = ini("[db]\nport=1\n[db]\nport=2\n");
+  ASSERT_GE(doc.Diagnostics.size(), 2u);
+  EXPECT_EQ(doc.Diagnostics[0].Key, "db");
+  EXPECT_EQ(doc.Diagnostics[0].Message, "Repeated INI section.");
+  EXPECT_EQ(doc.Diagnostics[1].Message, "Duplicate INI key; the final value is used for comparison.");
+}
+
+TEST(ParseIni, Failures) {
+  struct Case {
+    std::string name, text, message;
+    std::size_t entries;
+  };
+  const std::string syntax =
+      "Invalid INI syntax or unsupported structure. Check quoting, delimiters and duplicate declarations.";
+  std::string tooMany;
+  for (int i = 0; i <= 100000; ++i) tooMany += "k" + std::to_string(i) + "=v\n";
+  const std::vector<Case> cases = {
+      {"line without delimiter", "a=1\nnot an assignment\n", syntax, 0},
+      {"unclosed header", "[db\nport=1\n", syntax, 0},
+      // The whole file loads, but the trailing backslash pulls b into a's block.
+      {"two keys in one block", "a = \"\"\"x\"\"\" \\\nb = 1\n", syntax, 0},
+      {"entry limit", tooMany, "Configuration exceeds structural limits.", 100000},
+  };
+  for (const auto& c : cases) {
+    const Document doc = ini(c.text);
+    ASSERT_FALSE(doc.Diagnostics.empty()) << c.name;
+    const Diagnostic& d = doc.Diagnostics.back();
+    EXPECT_EQ(d.Code, "syntax") << c.name;
+    EXPECT_EQ(d.Message, c.message) << c.name;
+    EXPECT_EQ(d.Line, 0) << c.name;
+    EXPECT_EQ(doc.Entries.size(), c.entries) << c.name;
+  }
+}
+
+// Each line of a long multi-line value would be a reload of the whole block
+// so far if loads were retried blindly.
+TEST(ParseIni, LongMultiLineValueReadsInOnePass) {
+  std::string text = "a = \"\"\"start\n";
+  for (int i = 0; i < 100000; ++i) text += "line\n";
+  text += "end\"\"\"\nb = 1\n";
+  const Document doc = ini(text);
+  ASSERT_EQ(doc.Entries.size(), 2u);
+  EXPECT_EQ(doc.Entries[0].Value.size(), 5 + 100000 * 5 + 4);
+  EXPECT_EQ(doc.Entries[1].Key, "b");
+}
+
+}  // namespace
+}  // namespace varnel::config

@@ -1,0 +1,161 @@
+#include "config/yaml_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "config/parse.h"
+#include "config/read_error.h"
+#include "config/readers.h"
+#include "test_support.h"
+
+namespace varnel::config {
+namespace {
+
+using test::entryLines;
+using test::findings;
+using Strings = std::vector<std::string>;
+
+Document yaml(const std::string& text) { return Parse("x.yaml", text); }
+
+const std::string syntax =
+    "Invalid YAML syntax or unsupported structure. Check quoting, delimiters and duplicate declarations.";
+const std::string limits = "Configuration exceeds structural limits.";
+const std::string multiple = "Multiple YAML documents are unsupported. Inspect each document separately.";
+const std::string merge = "YAML merge keys are unsupported. Expand merged mappings before comparison.";
+
+TEST(YamlReader, EntriesAndDuplicateKeys) {
+  struct Case {
+    std::string text;
+    Strings entries, findings;
+  };
+  const std::vector<Case> cases = {
+      {"a: 1\na: 2\n", {"a|number|2|1"}, {"warning duplicate a 2"}},
+      {"- k: 1\n  k: 2\n",
+       {"$|array|1 items|0", "$[0]|object|1 items|1", "$[0].k|number|2|2"},
+       {"warning duplicate $[0].k 2"}},
+      {"a:\n  x: 1\n  x: 2\na: 3\n", {"a|number|3|1"}, {"warning duplicate a.x 3", "warning duplicate a 4"}},
+      {"my key: 1\n\"my key\": 2\n", {"[\"my key\"]|number|2|1"}, {"warning duplicate [\"my key\"] 2"}},
+      {"base: &b {x: 1}\none: *b\ntwo: *b\n",
+       {"base|object|1 items|1", "base.x|number|1|2", "one|object|1 items|1", "one.x|number|1|2",
+        "two|object|1 items|1", "two.x|number|1|2"},
+       {}},
+      {"\"1\": a\n!!str 2: b\n", {"[\"1\"]|string|a|1", "[\"2\"]|string|b|1"}, {}},
+      {"a: 0x1F\nb: 1_000\nc: 1.50\nd: 2001-12-14\ne: true\nf:\ng: '1.50'\nh: !!float 3\n",
+       {"a|number|31|1", "b|number|1000|1", "c|number|1.5|1", "d|datetime|2001-12-14T00:00:00Z|1", "e|boolean|true|1",
+        "f|null|null|1", "g|string|1.50|1", "h|number|3|1"},
+       {"warning empty f 0"}},
+      {"t: !custom {a: 1}\ns: !!set {b: 2}\nl: !local [1]\n",
+       {"l|array|1 items|1", "l[0]|number|1|2", "s|object|1 items|1", "s.b|number|2|2", "t|object|1 items|1",
+        "t.a|number|1|2"},
+       {}},
+      {"42\n", {"$|number|42|0"}, {}},
+      {"[1, 2]\n", {"$|array|2 items|0", "$[0]|number|1|1", "$[1]|number|2|1"}, {}},
+      {"", {"$|object|0 items|0"}, {"warning empty $ 0"}},
+      {"# nothing but a comment\n", {"$|object|0 items|0"}, {"warning empty $ 0"}},
+      {"---\n", {"$|null|null|0"}, {"warning empty $ 0"}},
+      {"a: 1\n...\n", {"a|number|1|1"}, {}},
+  };
+  for (const auto& c : cases) {
+    const Document doc = yaml(c.text);
+    EXPECT_TRUE(doc.Valid) << c.text;
+    EXPECT_EQ(entryLines(doc), c.entries) << c.text;
+    EXPECT_EQ(findings(doc), c.findings) << c.text;
+  }
+}
+
+std::string nested(int sequences, const std::string& inner) {
+  return std::string(std::size_t(sequences), '[') + inner + std::string(std::size_t(sequences), ']');
+}
+
+std::string items(int count) {
+  std::string s = "[";
+  for (int i = 0; i < count; ++i) s += i ? ",1" : "1";
+  return s + "]";
+}
+
+// Nine anchors, each a list of ten aliases of the one before: 10^9 nodes.
+std::string aliasBomb() {
+  std::string s = "a0: &a0 [x, x, x, x, x, x, x, x, x, x]\n";
+  for (int i = 1; i < 9; ++i) {
+    const std::string prev = "*a" + std::to_string(i - 1);
+    s += "a" + std::to_string(i) + ": &a" + std::to_string(i) + " [";
+    for (int k = 0; k < 10; ++k) s += (k ? ", " : "") + prev;
+    s += "]\n";
+  }
+  return s;
+}
+
+TEST(YamlReader, FailuresAndTheirMessages) {
+  struct Case {
+    std::string name, text, message;
+    std::int64_t line;
+  };
+  const std::vector<Case> cases = {
+      {"merge key", "base: &b {x: 1}\nm:\n  <<: *b\n", merge, 0},
+      {"merge key with a plain value", "m:\n  <<: {x: 1}\n", merge, 0},
+      {"tagged merge key", "m:\n  !!merge x: 1\n", merge, 0},
+      {"second document", "a: 1\n---\nb: 2\n", multiple, 0},
+      {"second document that fails", "a: 1\n---\n]\n", multiple, 0},
+      {"integer key", "1: x\n", syntax, 0},
+      {"boolean key", "true: x\n", syntax, 0},
+      {"null key", "~: x\n", syntax, 0},
+      {"sequence key", "? [a]\n: x\n", syntax, 0},
+      {"alias key", "a: &k key\n*k : x\n", syntax, 0},
+      {"binary scalar", "a: !!binary AAAA\n", syntax, 0},
+      {"local tag on a scalar", "a: !custom x\n", syntax, 0},
+      {"cyclic alias", "&a {b: *a}\n", syntax, 0},
+      {"tag that does not fit", "a: 1\nb: !!int word\n", syntax, 2},
+      {"parser error", "a: 1\nb: c: d\n", syntax, 2},
+      {"undefined alias", "a: 1\nb: *nope\n", syntax, 2},
+      {"65 nested sequences", nested(65, "1"), limits, 0},
+      {"alias step counts as a level", "s: &s 1\nl: " + nested(63, "*s") + "\n", limits, 0},
+      {"100001 values", items(100000), limits, 0},
+      {"alias bomb", aliasBomb(), limits, 0},
+  };
+  for (const auto& c : cases) {
+    const Document doc = yaml(c.text);
+    ASSERT_FALSE(doc.Diagnostics.empty()) << c.name;
+    const Diagnostic& d = doc.Diagnostics.back();
+    EXPECT_EQ(d.Code, "syntax") << c.name;
+    EXPECT_EQ(d.Message, c.message) << c.name;
+    EXPECT_EQ(d.Line, c.line) << c.name;
+    EXPECT_TRUE(doc.Entries.empty()) << c.name;
+    EXPECT_FALSE(doc.Valid) << c.name;
+  }
+}
+
+TEST(YamlReader, LimitsHoldExactlyAtTheirBounds) {
+  EXPECT_TRUE(yaml(nested(64, "1")).Valid);
+  EXPECT_TRUE(yaml("s: &s 1\nl: " + nested(62, "*s") + "\n").Valid);
+  const Document full = yaml(items(99999));  // with the list itself, 100000 values
+  EXPECT_TRUE(full.Valid);
+  EXPECT_EQ(full.Entries.size(), 100000u);
+}
+
+TEST(YamlReader, DuplicatesBeforeAFailureStay) {
+  const Document doc = yaml("a: 1\na: 2\nb: !!binary AAAA\n");
+  EXPECT_EQ(findings(doc), (Strings{"warning duplicate a 2", "error syntax  0"}));
+}
+
+TEST(YamlReader, AliasBombStopsAtTheNodeLimit) {
+  Document doc;
+  EXPECT_THROW(readYamlStream(doc, aliasBomb()), ReadError);
+  EXPECT_EQ(doc.nodes, 100001);
+}
+
+TEST(YamlReader, NodesLeaveTheVisitSetOnEveryWayOut) {
+  for (const std::string text : {"&a {b: [1, *a]}\n", "a: &x 1\nb: [*x, *x]\n"}) {
+    YamlStream stream(text);
+    const std::optional<YamlDocument> tree = stream.next();
+    ASSERT_TRUE(tree);
+    Document doc;
+    YamlVisit visiting;
+    try {
+      yamlValue(doc, tree->root(), "", 0, visiting);
+    } catch (const ReadError&) {
+    }
+    EXPECT_TRUE(visiting.empty()) << text;
+  }
+}
+
+}  // namespace
+}  // namespace varnel::config
