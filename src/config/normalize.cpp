@@ -59,11 +59,7 @@ void Document::Normalize(GenericValue value, std::string path, std::int64_t dept
   }
   if (auto* map = std::get_if<GenericMap>(&value.data)) {
     if (!path.empty() || map->empty()) Add(shown(path), "object", items(map->size()), depth);
-    // Members are taken out one by one, so the tree shrinks as entries grow.
-    while (!map->empty()) {
-      auto member = map->extract(map->begin());
-      Normalize(std::move(member.mapped()), Child(path, member.key()), depth + 1);
-    }
+    for (auto& [name, member] : *map) Normalize(std::move(member), Child(path, name), depth + 1);
     return;
   }
   if (auto* list = std::get_if<GenericList>(&value.data)) {

@@ -1,5 +1,7 @@
 #include "config/secrets.h"
 
+#include <array>
+
 #include <re2/re2.h>
 
 #include "config/text.h"
@@ -40,18 +42,26 @@ const RE2& valuePattern() {
   return re;
 }
 
-// Every form above needs one of "-", "_", "." or ":", or the letters "akia";
-// a value with none of them (and no byte outside ASCII, where case-insensitive
-// matching has other spellings of those letters) cannot match. Long prose
-// values are common, and this spares them the scan.
+// Every form above needs one of "-", "_", "." or ":", or (the access-key ID)
+// a run of twenty ASCII letters and digits; text outside ASCII has other
+// spellings of letters under case-insensitive matching, so it always goes to
+// the scan. Long prose values are common, and this spares them the scan.
 bool mayHoldSecretValue(std::string_view value) {
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    const auto c = static_cast<unsigned char>(value[i]);
-    if (c == '-' || c == '_' || c == '.' || c == ':' || c >= 0x80) return true;
-    if ((c | 0x20) == 'a' && i + 4 <= value.size() && (value[i + 1] | 0x20) == 'k' && (value[i + 2] | 0x20) == 'i' &&
-        (value[i + 3] | 0x20) == 'a') {
-      return true;
-    }
+  enum : unsigned char { other, alnum, mark };
+  static constexpr std::array<unsigned char, 256> kind = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = '0'; c <= '9'; ++c) t[std::size_t(c)] = alnum;
+    for (int c = 'a'; c <= 'z'; ++c) t[std::size_t(c)] = t[std::size_t(c - 32)] = alnum;
+    for (unsigned char c : std::string_view("-_.:")) t[c] = mark;
+    for (int c = 0x80; c < 0x100; ++c) t[std::size_t(c)] = mark;
+    return t;
+  }();
+  std::size_t run = 0;
+  for (const char ch : value) {
+    const unsigned char k = kind[static_cast<unsigned char>(ch)];
+    if (k == mark) return true;
+    run = (run + 1) * k;
+    if (run >= 20) return true;
   }
   return false;
 }
