@@ -93,8 +93,10 @@ class YamlDocumentBuilder {
     if (!open_.empty()) open_.pop_back();
   }
 
-  void anchor(fy_token* token, const YamlNode* node) {
-    if (token) anchors_[std::string(tokenText(token))] = node;
+  void anchor(fy_token* token, YamlNode* node) {
+    if (!token) return;
+    if (node) node->anchored = true;  // null when over the node budget
+    anchors_[std::string(tokenText(token))] = node;
   }
 
   // The anchored node, null when it was dropped; false when never anchored.

@@ -43,6 +43,7 @@ struct YamlNode {
   // Sequence items, or mapping keys and values alternating.
   std::vector<const YamlNode*> content;
   const YamlNode* target = nullptr;  // aliases: the anchored node
+  bool anchored = false;             // an alias may lead back to it
   // Containers only: content beyond what is stored was dropped because the
   // document outgrew the node budget.
   bool truncated = false;

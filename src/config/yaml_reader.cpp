@@ -97,6 +97,9 @@ GenericValue yamlValue(Document& doc, const YamlNode& node, const std::string& p
                        YamlVisit& visiting) {
   if (++doc.nodes > limits::nodes) throw ReadError("too many entries");
   if (depth > limits::depth) throw ReadError("too many levels");
+  // Only an anchored container can be reached again through an alias, so
+  // only those need to be in the set under visit.
+  if (!node.anchored || node.kind == YamlKind::scalar) return readNode(doc, node, path, depth, visiting);
   const Visit visit(visiting, node);
   return readNode(doc, node, path, depth, visiting);
 }
