@@ -22,10 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
 
-storage::SettingsStore storeIn(const std::string& folder) {
-  return storage::SettingsStore([folder](std::string&) -> std::optional<std::string> { return folder; });
-}
-
 Strings names(const std::vector<config::Summary>& list) {
   Strings out;
   for (const auto& s : list) out.push_back(s.Name);
@@ -54,7 +50,7 @@ class Import : public ::testing::Test {
   test::TempFolder files;
   test::TempFolder config;
   ScriptedShell shell;
-  App app{storeIn(config.path())};
+  App app{test::settingsStoreIn(config.path())};
 };
 
 TEST_F(Import, FilesGetAbsolutePathsIdsAndProgress) {
@@ -272,7 +268,7 @@ class GatedShell : public ScriptedShell {
 TEST(ImportInProgress, RefusesSecondImportRemoveClearAndClosing) {
   test::TempFolder files, config;
   GatedShell shell;
-  App app{storeIn(config.path())};
+  App app{test::settingsStoreIn(config.path())};
   app.startup(shell);
   storage::Settings s = app.GetSettings();
   s.Recursive = true;
@@ -312,7 +308,7 @@ TEST(ImportInProgress, BusyIsClearedWhenTheImportFails) {
   struct ThrowingShell : ScriptedShell {
     std::string message(const MessageRequest&) override { throw std::runtime_error("dialog crashed"); }
   } shell;
-  App app{storeIn(config.path())};
+  App app{test::settingsStoreIn(config.path())};
   app.startup(shell);
   storage::Settings s = app.GetSettings();
   s.Recursive = true;

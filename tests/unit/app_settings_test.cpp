@@ -13,10 +13,6 @@ namespace {
 
 constexpr const char* settingsNotice = "Settings were unreadable. Safe defaults are active.";
 
-storage::SettingsStore storeIn(const std::string& folder) {
-  return storage::SettingsStore([folder](std::string&) -> std::optional<std::string> { return folder; });
-}
-
 class Preferences : public ::testing::Test {
  protected:
   std::string file() const { return config / "KESTRAVEN/Varnel/settings.json"; }
@@ -28,7 +24,7 @@ class Preferences : public ::testing::Test {
 
   test::TempFolder config;
   ScriptedShell shell;
-  App app{storeIn(config.path())};
+  App app{test::settingsStoreIn(config.path())};
 };
 
 TEST_F(Preferences, MissingFileMeansDefaultsWithoutNotice) {
@@ -51,7 +47,7 @@ TEST_F(Preferences, UnusableFilesGiveDefaultsAndOneNotice) {
     test::TempFolder folder;
     folder.write("KESTRAVEN/Varnel/settings.json", text);
     ScriptedShell fresh;
-    App app{storeIn(folder.path())};
+    App app{test::settingsStoreIn(folder.path())};
     app.startup(fresh);
     EXPECT_EQ(app.GetSettings(), storage::Default()) << text;
     EXPECT_EQ(fresh.events(), (std::vector<std::pair<std::string, std::string>>{{"notice", settingsNotice}})) << text;

@@ -9,14 +9,10 @@
 namespace varnel::storage {
 namespace {
 
-SettingsStore storeIn(const std::string& folder) {
-  return SettingsStore([folder](std::string&) -> std::optional<std::string> { return folder; });
-}
-
 class SettingsFile : public ::testing::Test {
  protected:
   test::TempFolder home;
-  SettingsStore store = storeIn(home.path());
+  SettingsStore store = test::settingsStoreIn(home.path());
   std::string file() const { return home / "KESTRAVEN/Varnel/settings.json"; }
   void writeFile(const std::string& text) const { home.write("KESTRAVEN/Varnel/settings.json", text); }
 };
