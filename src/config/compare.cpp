@@ -1,0 +1,127 @@
+#include "config/compare.h"
+
+#include "config/key_merge.h"
+#include "config/status_words.h"
+#include "config/view_index.h"
+
+namespace varnel::config {
+
+namespace {
+
+bool sameNumber(const Decimal* a, const Decimal* b) { return a != nullptr && b != nullptr && *a == *b; }
+
+// differentValues with each entry's exact number already read (null when it
+// has none).
+bool differ(const Entry& a, const Decimal* an, const Entry& b, const Decimal* bn) {
+  return a.Value != b.Value && !sameNumber(an, bn);
+}
+
+// The documents of one comparison with their indexes; invalid documents take
+// no part in the key union.
+struct Workspace {
+  explicit Workspace(const std::vector<const Document*>& documents) : docs(documents) {
+    scratch.resize(docs.size());
+    for (std::size_t i = 0; i < docs.size(); ++i) {
+      const ViewIndex& ix = viewIndexOf(*docs[i], scratch[i]);
+      indexes.push_back(&ix);
+      sources.push_back({docs[i], docs[i]->Valid ? &ix : nullptr});
+      valid += docs[i]->Valid;
+    }
+  }
+
+  const std::vector<const Document*>& docs;
+  std::vector<std::shared_ptr<const ViewIndex>> scratch;
+  std::vector<const ViewIndex*> indexes;
+  std::vector<KeySource> sources;
+  std::size_t valid = 0;
+};
+
+StatusWords statusOf(const KeyMerge& merge, const std::vector<Occurrence>& group, const Workspace& ws) {
+  const Entry& reference = merge.entry(group.front());
+  const Decimal* referenceNumber = merge.index(group.front()).number(group.front().entry);
+  bool mismatch = false, different = false, empty = false, secret = false;
+  for (auto o = group.begin(); o != group.end(); ++o) {
+    const Entry& e = merge.entry(*o);
+    if (o != group.begin()) {
+      different = different || differ(reference, referenceNumber, e, merge.index(*o).number(o->entry));
+      mismatch = mismatch || e.Type != reference.Type;
+    }
+    empty = empty || e.Empty;
+    secret = secret || e.Secret;
+  }
+  StatusWords words;
+  if (ws.valid < ws.docs.size()) words.add(status::error);
+  if (group.size() < ws.valid) words.add(status::missing);
+  if (mismatch) words.add(status::typeMismatch);
+  if (different) words.add(status::different);
+  if (empty) words.add(status::empty);
+  if (secret) words.add(status::possibleSecrets);
+  if (words.begin() == words.end()) words.add(status::same);
+  return words;
+}
+
+bool keeps(const NormalQuery& q, const StatusWords& words) {
+  if (q.allPass() || words.contains(q.filter)) return true;
+  if (q.filter == filter::warnings) return !words.contains(status::same);
+  return q.filter == filter::errors && words.contains(status::error);
+}
+
+Row rowOf(const KeyMerge& merge, const std::vector<Occurrence>& group, const StatusWords& words,
+          const Workspace& ws, bool reveal) {
+  Row row;
+  row.Key = merge.entry(group.front()).Key;
+  row.Status = words.strings();
+  row.Cells.reserve(ws.docs.size());
+  auto next = group.begin();
+  for (std::uint32_t d = 0; d < ws.docs.size(); ++d) {
+    Cell cell{ws.docs[d]->ID, false, !ws.docs[d]->Valid, {}};
+    if (next != group.end() && next->source == d) {
+      cell.Present = true;
+      cell.Entry = merge.entry(*next++);
+    }
+    cell.Entry = Visible(cell.Entry, reveal);
+    row.Cells.push_back(std::move(cell));
+  }
+  return row;
+}
+
+void walkRows(const Workspace& ws, const NormalQuery& query, Pager& pager, const std::function<void(Row&&)>& take) {
+  KeyMerge merge(ws.sources);
+  std::vector<Occurrence> group;
+  while (merge.next(group)) {
+    if (!query.searchMatches(merge.index(group.front()).loweredKey(group.front().entry))) continue;
+    const StatusWords words = statusOf(merge, group, ws);
+    if (!keeps(query, words)) continue;
+    if (pager.take()) take(rowOf(merge, group, words, ws, query.reveal));
+  }
+}
+
+}  // namespace
+
+bool differentValues(const Entry& a, const Entry& b) {
+  if (a.Value == b.Value) return false;
+  const std::optional<Decimal> x = exactNumber(a), y = exactNumber(b);
+  return differ(a, x ? &*x : nullptr, b, y ? &*y : nullptr);
+}
+
+void compareRows(const std::vector<const Document*>& documents, const NormalQuery& query, Pager& pager,
+                 const std::function<void(Row&&)>& take) {
+  walkRows(Workspace(documents), query, pager, take);
+}
+
+Comparison Compare(const std::vector<const Document*>& documents, const Query& query) {
+  const NormalQuery q = normalize(query, defaultSize::compare);
+  const Workspace ws(documents);
+  Comparison c;
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    c.Files.push_back(summaryOf(*documents[i], *ws.indexes[i]));
+  }
+  Pager pager(q);
+  walkRows(ws, q, pager, [&](Row&& row) { c.Rows.push_back(std::move(row)); });
+  c.Total = pager.total();
+  c.Page = q.page;
+  c.Pages = pager.pages();
+  return c;
+}
+
+}  // namespace varnel::config
