@@ -23,8 +23,8 @@ config::Comparison App::Compare(const config::Query& query) const {
   return config::Compare(documents, query);
 }
 
-std::pair<const config::Document*, const config::Document*> App::baselineFiles(
-    const std::string& actualID, const std::string& baselineID) const {
+std::pair<const config::Document*, const config::Document*> App::baselineFiles(const std::string& actualID,
+                                                                               const std::string& baselineID) const {
   const config::Document* actual = nullptr;
   const config::Document* baseline = nullptr;
   for (const auto& doc : docs_) {

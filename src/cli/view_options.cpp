@@ -4,8 +4,9 @@
 
 namespace varnel::cli {
 
-std::optional<ViewOptions> parseViewOptions(const char* command, const char* usage, const std::vector<std::string>& args,
-                                            std::size_t minPaths, std::size_t maxPaths) {
+std::optional<ViewOptions> parseViewOptions(const char* command, const char* usage,
+                                            const std::vector<std::string>& args, std::size_t minPaths,
+                                            std::size_t maxPaths) {
   ViewOptions o;
   auto refuse = [&](const std::string& problem) -> std::optional<ViewOptions> {
     std::fprintf(stderr, "varnel-cli %s: %s\n%s", command, problem.c_str(), usage);

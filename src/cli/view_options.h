@@ -20,7 +20,8 @@ struct ViewOptions {
 // Nullopt after printing what is wrong and `usage` to standard error: an
 // unknown option, an option without its value, or a path count outside
 // minPaths..maxPaths.
-std::optional<ViewOptions> parseViewOptions(const char* command, const char* usage, const std::vector<std::string>& args,
-                                            std::size_t minPaths, std::size_t maxPaths);
+std::optional<ViewOptions> parseViewOptions(const char* command, const char* usage,
+                                            const std::vector<std::string>& args, std::size_t minPaths,
+                                            std::size_t maxPaths);
 
 }  // namespace varnel::cli

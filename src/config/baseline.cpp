@@ -30,7 +30,10 @@ void addReferences(StatusWords& words, std::uint8_t marks) {
 class Pair {
  public:
   Pair(const Document& actual, const Document& baseline)
-      : actual_(actual), baseline_(baseline), a_(viewIndexOf(actual, scratchA_)), b_(viewIndexOf(baseline, scratchB_)) {}
+      : actual_(actual),
+        baseline_(baseline),
+        a_(viewIndexOf(actual, scratchA_)),
+        b_(viewIndexOf(baseline, scratchB_)) {}
 
   Summary actualSummary() const { return summaryOf(actual_, a_); }
   Summary baselineSummary() const { return summaryOf(baseline_, b_); }
@@ -41,7 +44,7 @@ class Pair {
     BaselineCounts counts;
     counts.Unresolved = a_.unresolved;
     counts.Cycles = a_.cycles;
-    KeyMerge merge({{&actual_, &a_}, {&baseline_, &b_}});
+    KeyMerge merge({&a_, &b_});
     std::vector<Occurrence> group;
     while (merge.next(group)) visit(join(group, counts));
     return counts;
@@ -102,8 +105,8 @@ Cell cellOf(const Document& doc, const Entry* entry, bool reveal) {
 }
 
 Row rowOf(const Joined& j, const Document& actual, const Document& baseline, bool reveal) {
-  return Row{std::string(j.key), j.words.strings(),
-             {cellOf(actual, j.actual, reveal), cellOf(baseline, j.baseline, reveal)}};
+  return Row{
+      std::string(j.key), j.words.strings(), {cellOf(actual, j.actual, reveal), cellOf(baseline, j.baseline, reveal)}};
 }
 
 BaselineCounts matching(const Pair& pair, const Document& actual, const Document& baseline, const NormalQuery& q,
@@ -139,8 +142,8 @@ std::optional<std::string_view> validateBaseline(const Document* actual, const D
 
 BaselineRows baselineRows(const Document& actual, const Document& baseline) {
   BaselineRows out;
-  out.counts = Pair(actual, baseline).eachRow(
-      [&](const Joined& j) { out.rows.push_back(rowOf(j, actual, baseline, true)); });
+  out.counts =
+      Pair(actual, baseline).eachRow([&](const Joined& j) { out.rows.push_back(rowOf(j, actual, baseline, true)); });
   return out;
 }
 

@@ -18,32 +18,39 @@ bool differ(const Entry& a, const Decimal* an, const Entry& b, const Decimal* bn
 
 // The documents of one comparison with their indexes; invalid documents take
 // no part in the key union.
-struct Workspace {
-  explicit Workspace(const std::vector<const Document*>& documents) : docs(documents) {
+struct Compared {
+  explicit Compared(const std::vector<const Document*>& documents) : docs(documents) {
     scratch.resize(docs.size());
     for (std::size_t i = 0; i < docs.size(); ++i) {
       const ViewIndex& ix = viewIndexOf(*docs[i], scratch[i]);
       indexes.push_back(&ix);
-      sources.push_back({docs[i], docs[i]->Valid ? &ix : nullptr});
+      // Only syntax-valid documents contribute keys.
+      sources.push_back(docs[i]->Valid ? &ix : nullptr);
       valid += docs[i]->Valid;
     }
   }
 
+  const Entry& entry(Occurrence o) const { return docs[o.source]->Entries[o.entry]; }
+  const Decimal* number(Occurrence o) const { return indexes[o.source]->number(o.entry); }
+  std::string_view loweredKey(Occurrence o) const { return indexes[o.source]->loweredKey(o.entry); }
+
   const std::vector<const Document*>& docs;
   std::vector<std::shared_ptr<const ViewIndex>> scratch;
   std::vector<const ViewIndex*> indexes;
-  std::vector<KeySource> sources;
+  std::vector<const ViewIndex*> sources;
   std::size_t valid = 0;
 };
 
-StatusWords statusOf(const KeyMerge& merge, const std::vector<Occurrence>& group, const Workspace& ws) {
-  const Entry& reference = merge.entry(group.front());
-  const Decimal* referenceNumber = merge.index(group.front()).number(group.front().entry);
+using Group = std::vector<Occurrence>;
+
+StatusWords statusOf(const Group& group, const Compared& ws) {
+  const Entry& reference = ws.entry(group.front());
+  const Decimal* referenceNumber = ws.number(group.front());
   bool mismatch = false, different = false, empty = false, secret = false;
   for (auto o = group.begin(); o != group.end(); ++o) {
-    const Entry& e = merge.entry(*o);
+    const Entry& e = ws.entry(*o);
     if (o != group.begin()) {
-      different = different || differ(reference, referenceNumber, e, merge.index(*o).number(o->entry));
+      different = different || differ(reference, referenceNumber, e, ws.number(*o));
       mismatch = mismatch || e.Type != reference.Type;
     }
     empty = empty || e.Empty;
@@ -56,7 +63,7 @@ StatusWords statusOf(const KeyMerge& merge, const std::vector<Occurrence>& group
   if (different) words.add(status::different);
   if (empty) words.add(status::empty);
   if (secret) words.add(status::possibleSecrets);
-  if (words.begin() == words.end()) words.add(status::same);
+  if (words.empty()) words.add(status::same);
   return words;
 }
 
@@ -66,10 +73,9 @@ bool keeps(const NormalQuery& q, const StatusWords& words) {
   return q.filter == filter::errors && words.contains(status::error);
 }
 
-Row rowOf(const KeyMerge& merge, const std::vector<Occurrence>& group, const StatusWords& words,
-          const Workspace& ws, bool reveal) {
+Row rowOf(const Group& group, const StatusWords& words, const Compared& ws, bool reveal) {
   Row row;
-  row.Key = merge.entry(group.front()).Key;
+  row.Key = ws.entry(group.front()).Key;
   row.Status = words.strings();
   row.Cells.reserve(ws.docs.size());
   auto next = group.begin();
@@ -77,7 +83,7 @@ Row rowOf(const KeyMerge& merge, const std::vector<Occurrence>& group, const Sta
     Cell cell{ws.docs[d]->ID, false, !ws.docs[d]->Valid, {}};
     if (next != group.end() && next->source == d) {
       cell.Present = true;
-      cell.Entry = merge.entry(*next++);
+      cell.Entry = ws.entry(*next++);
     }
     cell.Entry = Visible(cell.Entry, reveal);
     row.Cells.push_back(std::move(cell));
@@ -85,14 +91,14 @@ Row rowOf(const KeyMerge& merge, const std::vector<Occurrence>& group, const Sta
   return row;
 }
 
-void walkRows(const Workspace& ws, const NormalQuery& query, Pager& pager, const std::function<void(Row&&)>& take) {
+void walkRows(const Compared& ws, const NormalQuery& query, Pager& pager, const std::function<void(Row&&)>& take) {
   KeyMerge merge(ws.sources);
-  std::vector<Occurrence> group;
+  Group group;
   while (merge.next(group)) {
-    if (!query.searchMatches(merge.index(group.front()).loweredKey(group.front().entry))) continue;
-    const StatusWords words = statusOf(merge, group, ws);
+    if (!query.searchMatches(ws.loweredKey(group.front()))) continue;
+    const StatusWords words = statusOf(group, ws);
     if (!keeps(query, words)) continue;
-    if (pager.take()) take(rowOf(merge, group, words, ws, query.reveal));
+    if (pager.take()) take(rowOf(group, words, ws, query.reveal));
   }
 }
 
@@ -106,12 +112,12 @@ bool differentValues(const Entry& a, const Entry& b) {
 
 void compareRows(const std::vector<const Document*>& documents, const NormalQuery& query, Pager& pager,
                  const std::function<void(Row&&)>& take) {
-  walkRows(Workspace(documents), query, pager, take);
+  walkRows(Compared(documents), query, pager, take);
 }
 
 Comparison Compare(const std::vector<const Document*>& documents, const Query& query) {
   const NormalQuery q = normalize(query, defaultSize::compare);
-  const Workspace ws(documents);
+  const Compared ws(documents);
   Comparison c;
   for (std::size_t i = 0; i < documents.size(); ++i) {
     c.Files.push_back(summaryOf(*documents[i], *ws.indexes[i]));

@@ -18,12 +18,12 @@
 namespace varnel::config {
 
 struct DocumentView {
-  config::Summary Summary;               // over all entries and diagnostics
-  std::vector<Entry> Entries;            // the page, in document order, masked with Visible
-  std::vector<Diagnostic> Diagnostics;   // all of them, whatever the query
-  std::int64_t Total = 0;                // entries matching search and filter
-  std::int64_t Page = 0;                 // after normalisation, possibly past the last page
-  std::int64_t Pages = 1;                // at least 1
+  config::Summary Summary;              // over all entries and diagnostics
+  std::vector<Entry> Entries;           // the page, in document order, masked with Visible
+  std::vector<Diagnostic> Diagnostics;  // all of them, whatever the query
+  std::int64_t Total = 0;               // entries matching search and filter
+  std::int64_t Page = 0;                // after normalisation, possibly past the last page
+  std::int64_t Pages = 1;               // at least 1
 };
 
 // Filters: "errors", "warnings" and "references" keep entries whose key a

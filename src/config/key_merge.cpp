@@ -1,58 +1,80 @@
 #include "config/key_merge.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace varnel::config {
 
-KeyMerge::KeyMerge(std::vector<KeySource> sources) : sources_(std::move(sources)) {
-  for (std::uint32_t s = 0; s < sources_.size(); ++s) {
-    const KeySource& src = sources_[s];
-    if (src.index == nullptr || src.index->byKey.empty()) continue;
-    heap_.push_back({src.doc->Entries[src.index->byKey[0]].Key, s, 0});
-  }
-  std::make_heap(heap_.begin(), heap_.end(), after);
+namespace {
+
+// The first eight bytes of a key as a big-endian number, zero-padded: when
+// two prefixes differ they order the keys as the bytes do, so most
+// comparisons between different keys never read the keys themselves.
+std::uint64_t prefixOf(std::string_view key) {
+  unsigned char bytes[8] = {};
+  std::memcpy(bytes, key.data(), key.size() < 8 ? key.size() : 8);
+  std::uint64_t p = 0;
+  for (unsigned char b : bytes) p = (p << 8) | b;
+  return p;
 }
 
-bool KeyMerge::after(const Cursor& a, const Cursor& b) {
-  const int order = a.key.compare(b.key);
-  return order != 0 ? order > 0 : a.source > b.source;
+}  // namespace
+
+KeyMerge::KeyMerge(std::vector<const ViewIndex*> sources) : sources_(std::move(sources)) {
+  const auto k = std::uint32_t(sources_.size());
+  cursors_.resize(k);
+  for (std::uint32_t s = 0; s < k; ++s) load(s);
+  // Every node starts holding the sentinel k, which beats everything; playing
+  // each source up the tree leaves the real losers in the nodes.
+  tree_.assign(k == 0 ? 1 : k, k);
+  for (std::uint32_t s = k; s-- > 0;) replay(s);
+  if (k == 0) tree_[0] = k;
+}
+
+void KeyMerge::load(std::uint32_t s) {
+  Cursor& c = cursors_[s];
+  const ViewIndex* src = sources_[s];
+  c.done = src == nullptr || c.rank >= src->byKey.size();
+  if (c.done) return;
+  c.key = src->sortedKey(c.rank);
+  c.prefix = prefixOf(c.key);
+}
+
+bool KeyMerge::before(std::uint32_t a, std::uint32_t b) const {
+  const auto k = std::uint32_t(cursors_.size());
+  if (a == k) return true;
+  if (b == k) return false;
+  const Cursor& x = cursors_[a];
+  const Cursor& y = cursors_[b];
+  if (x.done || y.done) return !x.done && (y.done || a < b);
+  if (x.prefix != y.prefix) return x.prefix < y.prefix;
+  const int order = x.key.compare(y.key);
+  return order != 0 ? order < 0 : a < b;
+}
+
+void KeyMerge::replay(std::uint32_t s) {
+  const auto k = std::uint32_t(cursors_.size());
+  for (std::uint32_t node = (s + k) / 2; node > 0; node /= 2) {
+    if (before(tree_[node], s)) std::swap(s, tree_[node]);
+  }
+  tree_[0] = s;
 }
 
 bool KeyMerge::next(std::vector<Occurrence>& group) {
   group.clear();
-  if (heap_.empty()) return false;
-  const std::string_view key = heap_.front().key;  // stays valid: it points into a document
-  while (!heap_.empty() && heap_.front().key == key) {
-    const Cursor& top = heap_.front();
-    const std::uint32_t entry = sources_[top.source].index->byKey[top.rank];
-    if (group.empty() || group.back().source != top.source) group.push_back({top.source, entry});
-    advanceTop();
+  const auto k = std::uint32_t(cursors_.size());
+  std::uint32_t w = tree_[0];
+  if (w == k || cursors_[w].done) return false;
+  const std::string_view key = cursors_[w].key;  // stays valid: it points into an index
+  const std::uint64_t prefix = cursors_[w].prefix;
+  while (!cursors_[w].done && cursors_[w].prefix == prefix && cursors_[w].key == key) {
+    Cursor& c = cursors_[w];
+    if (group.empty() || group.back().source != w) group.push_back({w, sources_[w]->byKey[c.rank]});
+    ++c.rank;
+    load(w);
+    replay(w);
+    w = tree_[0];
   }
   return true;
-}
-
-void KeyMerge::advanceTop() {
-  Cursor& top = heap_.front();
-  const KeySource& src = sources_[top.source];
-  if (++top.rank < src.index->byKey.size()) {
-    top.key = src.doc->Entries[src.index->byKey[top.rank]].Key;
-  } else {
-    top = heap_.back();
-    heap_.pop_back();
-  }
-  if (!heap_.empty()) siftDown(0);
-}
-
-void KeyMerge::siftDown(std::size_t i) {
-  const std::size_t n = heap_.size();
-  const Cursor moving = heap_[i];
-  for (std::size_t child = 2 * i + 1; child < n; child = 2 * i + 1) {
-    if (child + 1 < n && after(heap_[child], heap_[child + 1])) ++child;
-    if (!after(moving, heap_[child])) break;
-    heap_[i] = heap_[child];
-    i = child;
-  }
-  heap_[i] = moving;
 }
 
 }  // namespace varnel::config

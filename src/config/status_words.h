@@ -18,6 +18,7 @@ class StatusWords {
   void add(std::string_view word) {
     if (size_ < words_.size()) words_[size_++] = word;
   }
+  bool empty() const { return size_ == 0; }
   bool contains(std::string_view word) const { return std::find(begin(), end(), word) != end(); }
   const std::string_view* begin() const { return words_.data(); }
   const std::string_view* end() const { return words_.data() + size_; }

@@ -23,6 +23,11 @@ void sortKeys(const Document& doc, ViewIndex& ix) {
   std::iota(ix.byKey.begin(), ix.byKey.end(), 0u);
   std::sort(ix.byKey.begin(), ix.byKey.end(),
             [&](std::uint32_t a, std::uint32_t b) { return doc.Entries[a].Key < doc.Entries[b].Key; });
+  ix.sortedEnd.reserve(doc.Entries.size());
+  for (const std::uint32_t e : ix.byKey) {
+    ix.sorted += doc.Entries[e].Key;
+    ix.sortedEnd.push_back(ix.sorted.size());
+  }
 }
 
 void readNumbers(const Document& doc, ViewIndex& ix) {
@@ -84,9 +89,7 @@ std::shared_ptr<const ViewIndex> buildViewIndex(const Document& doc) {
   return ix;
 }
 
-void indexForViews(Document& doc) {
-  doc.viewIndex = buildViewIndex(doc);
-}
+void indexForViews(Document& doc) { doc.viewIndex = buildViewIndex(doc); }
 
 const ViewIndex& viewIndexOf(const Document& doc, std::shared_ptr<const ViewIndex>& scratch) {
   if (doc.viewIndex) return *doc.viewIndex;
@@ -95,7 +98,7 @@ const ViewIndex& viewIndexOf(const Document& doc, std::shared_ptr<const ViewInde
 }
 
 Summary summaryOf(const Document& doc, const ViewIndex& ix) {
-  return Summary{doc.ID,     doc.Name, doc.Path,    doc.Format, doc.Valid, std::int64_t(doc.Entries.size()),
+  return Summary{doc.ID,    doc.Name,    doc.Path, doc.Format, doc.Valid, std::int64_t(doc.Entries.size()),
                  ix.errors, ix.warnings, ix.empty, ix.secrets};
 }
 

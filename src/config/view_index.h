@@ -29,10 +29,10 @@ namespace varnel::config {
 
 // Which diagnostics name a key (bit set).
 namespace keyMark {
-inline constexpr std::uint8_t error = 1;       // a diagnostic of severity "error"
-inline constexpr std::uint8_t warning = 2;     // a diagnostic of severity "warning"
-inline constexpr std::uint8_t unresolved = 4;  // code "unresolved reference"
-inline constexpr std::uint8_t cyclic = 8;      // code "cyclic reference"
+inline constexpr std::uint8_t error = 1;         // a diagnostic of severity "error"
+inline constexpr std::uint8_t warning = 2;       // a diagnostic of severity "warning"
+inline constexpr std::uint8_t unresolved = 4;    // code "unresolved reference"
+inline constexpr std::uint8_t cyclic = 8;        // code "cyclic reference"
 inline constexpr std::uint8_t cyclicFirst = 16;  // "cyclic reference" came before "unresolved reference"
 inline constexpr std::uint8_t references = unresolved | cyclic;
 }  // namespace keyMark
@@ -54,6 +54,13 @@ struct ViewIndex {
     return std::string_view(lowered).substr(begin, loweredEnd[entry] - begin);
   }
 
+  // The key of byKey[rank], from one buffer in key order: walking the keys in
+  // order reads memory in order.
+  std::string_view sortedKey(std::size_t rank) const {
+    const std::size_t begin = rank == 0 ? 0 : sortedEnd[rank - 1];
+    return std::string_view(sorted).substr(begin, sortedEnd[rank] - begin);
+  }
+
   // The entry's exact number (see exactNumber), or null.
   const Decimal* number(std::size_t entry) const {
     return numberSlot[entry] < 0 ? nullptr : &numbers[std::size_t(numberSlot[entry])];
@@ -67,8 +74,10 @@ struct ViewIndex {
   }
 
   std::string lowered;                   // every lowered key, one after another
-  std::vector<std::size_t> loweredEnd;    // per entry: end of its lowered key in `lowered`
-  std::vector<std::int32_t> numberSlot;   // per entry: position in `numbers`, or -1
+  std::vector<std::size_t> loweredEnd;   // per entry: end of its lowered key in `lowered`
+  std::string sorted;                    // every key in byKey order, one after another
+  std::vector<std::size_t> sortedEnd;    // per rank: end of its key in `sorted`
+  std::vector<std::int32_t> numberSlot;  // per entry: position in `numbers`, or -1
   std::vector<Decimal> numbers;
 };
 
