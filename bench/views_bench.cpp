@@ -97,17 +97,21 @@ const config::Document& envFile(bool actual) {
   return actual ? a : t;
 }
 
-void report(benchmark::State& state, std::int64_t total) { state.counters["total"] = double(total); }
+// Times one view call; the counter shows how many items matched.
+template <typename View>
+void run(benchmark::State& state, View view) {
+  std::int64_t total = 0;
+  for (auto _ : state) {
+    const auto result = view();
+    total = result.Total;
+    benchmark::DoNotOptimize(&result);
+  }
+  state.counters["total"] = double(total);
+}
 
 void Compare(benchmark::State& state, bool sharedKeys, config::Query query) {
   const auto& docs = pointers(sharedKeys);
-  std::int64_t total = 0;
-  for (auto _ : state) {
-    const config::Comparison c = config::Compare(docs, query);
-    total = c.Total;
-    benchmark::DoNotOptimize(c.Rows.data());
-  }
-  report(state, total);
+  run(state, [&] { return config::Compare(docs, query); });
 }
 
 void CompareSharedKeys(benchmark::State& s) { Compare(s, true, {0, 40, "", "", false}); }
@@ -127,13 +131,7 @@ void CompareEncoded(benchmark::State& state) {
 }
 
 void Inspect(benchmark::State& state, const config::Document& doc, config::Query query) {
-  std::int64_t total = 0;
-  for (auto _ : state) {
-    const config::DocumentView v = config::Inspect(doc, query);
-    total = v.Total;
-    benchmark::DoNotOptimize(v.Entries.data());
-  }
-  report(state, total);
+  run(state, [&] { return config::Inspect(doc, query); });
   state.counters["diagnostics"] = double(doc.Diagnostics.size());
 }
 
@@ -163,13 +161,7 @@ void InspectEncoded(benchmark::State& state) {
 void Baseline(benchmark::State& state, config::Query query) {
   const config::Document& actual = envFile(true);
   const config::Document& baseline = envFile(false);
-  std::int64_t total = 0;
-  for (auto _ : state) {
-    const config::Comparison c = config::Baseline(&actual, &baseline, query);
-    total = c.Total;
-    benchmark::DoNotOptimize(c.Rows.data());
-  }
-  report(state, total);
+  run(state, [&] { return config::Baseline(&actual, &baseline, query); });
 }
 
 void BaselinePage(benchmark::State& s) { Baseline(s, {0, 100, "", "", false}); }

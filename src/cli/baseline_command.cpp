@@ -6,10 +6,8 @@
 #include "app/source_file.h"
 #include "cli/cli_workspace.h"
 #include "cli/commands.h"
-#include "cli/stdout_sink.h"
-#include "cli/view_options.h"
+#include "cli/view_command.h"
 #include "config/baseline.h"
-#include "config/view_json.h"
 
 namespace varnel::cli {
 
@@ -47,19 +45,12 @@ int baseline(const std::vector<std::string>& args) {
   if (const auto refusal = config::validateBaseline(actual, template_)) return refuse(*refusal);
 
   bool missing = false;
-  std::string out;
-  config::JsonWriter w(out, options->pretty);
-  w.streamTo(flushToStdout);
-  config::beginComparison(w, config::baselineInfo(*actual, *template_), {actual->Summary(), template_->Summary()});
-  const config::NormalQuery query = config::wholeListing(options->query);
-  config::Pager pager(query);
-  config::baselineRowsMatching(*actual, *template_, query, pager, [&](config::Row&& row) {
-    missing = missing || row.Status.front() == config::status::missingBaselineKey;
-    config::writeJson(w, row);
-  });
-  config::endComparison(w, pager.total(), query.page, pager.pages());
-  out.push_back('\n');
-  flushToStdout(out);
+  printComparison(
+      *options, config::baselineInfo(*actual, *template_), {actual->Summary(), template_->Summary()},
+      [&](const config::NormalQuery& query, config::Pager& pager, const std::function<void(config::Row &&)>& take) {
+        config::baselineRowsMatching(*actual, *template_, query, pager, take);
+      },
+      [&](const config::Row& row) { missing = missing || row.Status.front() == config::status::missingBaselineKey; });
   return missing ? 1 : 0;
 }
 

@@ -1,12 +1,11 @@
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "cli/cli_workspace.h"
 #include "cli/commands.h"
-#include "cli/stdout_sink.h"
-#include "cli/view_options.h"
+#include "cli/view_command.h"
 #include "config/compare.h"
-#include "config/view_json.h"
 
 namespace varnel::cli {
 
@@ -30,19 +29,14 @@ int compare(const std::vector<std::string>& args) {
     allSame = allSame && doc->Valid;
   }
 
-  std::string out;
-  config::JsonWriter w(out, options->pretty);
-  w.streamTo(flushToStdout);
-  config::beginComparison(w, std::nullopt, workspace.app.Files());
-  const config::NormalQuery query = config::wholeListing(options->query);
-  config::Pager pager(query);
-  config::compareRows(documents, query, pager, [&](config::Row&& row) {
-    allSame = allSame && row.Status == std::vector<std::string>{std::string(config::status::same)};
-    config::writeJson(w, row);
-  });
-  config::endComparison(w, pager.total(), query.page, pager.pages());
-  out.push_back('\n');
-  flushToStdout(out);
+  printComparison(
+      *options, std::nullopt, workspace.app.Files(),
+      [&](const config::NormalQuery& query, config::Pager& pager, const std::function<void(config::Row &&)>& take) {
+        config::compareRows(documents, query, pager, take);
+      },
+      [&](const config::Row& row) {
+        allSame = allSame && row.Status == std::vector<std::string>{std::string(config::status::same)};
+      });
   return allSame ? 0 : 1;
 }
 

@@ -134,9 +134,7 @@ TEST(Baseline, Filters) {
   };
   for (const auto& c : cases) {
     const Comparison cmp = all(actual, baseline, Query{0, 0, "", c.filter, false});
-    Strings keys;
-    for (const auto& row : cmp.Rows) keys.push_back(row.Key);
-    EXPECT_EQ(keys, c.keys) << c.filter;
+    EXPECT_EQ(test::rowKeys(cmp), c.keys) << c.filter;
     EXPECT_EQ(cmp.Total, std::int64_t(c.keys.size())) << c.filter;
     EXPECT_EQ(cmp.Baseline->Counts, (BaselineCounts{1, 3, 1, 1, 1, 0})) << "counts ignore the filter";
   }

@@ -161,10 +161,7 @@ TEST(Compare, RowStatuses) {
 TEST(Compare, KeysInByteOrder) {
   const Document a = loaded("a.json", R"({"B": 1, "a": 1, "_x": 1})");
   const Document b = loaded("b.json", "[1]");
-  const Comparison c = compareAll({&a, &b});
-  Strings keys;
-  for (const auto& row : c.Rows) keys.push_back(row.Key);
-  EXPECT_EQ(keys, (Strings{"$", "$[0]", "B", "_x", "a"}));
+  EXPECT_EQ(test::rowKeys(compareAll({&a, &b})), (Strings{"$", "$[0]", "B", "_x", "a"}));
 }
 
 TEST(Compare, InvalidFileKeepsItsCells) {
@@ -212,9 +209,7 @@ TEST(Compare, Filters) {
   };
   for (const auto& c : cases) {
     const Comparison cmp = compareAll({&a, &b}, Query{0, 0, "", c.filter, true});
-    Strings keys;
-    for (const auto& row : cmp.Rows) keys.push_back(row.Key);
-    EXPECT_EQ(keys, c.keys) << c.filter;
+    EXPECT_EQ(test::rowKeys(cmp), c.keys) << c.filter;
     EXPECT_EQ(cmp.Total, std::int64_t(c.keys.size())) << c.filter;
   }
   EXPECT_EQ(rowLines(compareAll({&a, &b}, Query{0, 0, "OK", "warnings", true})), Strings{"TOKEN: possible secrets"})

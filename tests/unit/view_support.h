@@ -23,6 +23,12 @@ inline std::vector<std::string> keysOf(const std::vector<config::Entry>& entries
   return out;
 }
 
+inline std::vector<std::string> rowKeys(const config::Comparison& c) {
+  std::vector<std::string> out;
+  for (const auto& row : c.Rows) out.push_back(row.Key);
+  return out;
+}
+
 inline std::string joined(const std::vector<std::string>& words) {
   std::string out;
   for (const auto& w : words) out += (out.empty() ? "" : ", ") + w;

@@ -1,6 +1,9 @@
-#include "cli/view_options.h"
+#include "cli/view_command.h"
 
 #include <cstdio>
+
+#include "cli/stdout_sink.h"
+#include "config/view_json.h"
 
 namespace varnel::cli {
 
@@ -29,6 +32,24 @@ std::optional<ViewOptions> parseViewOptions(const char* command, const char* usa
   }
   if (o.paths.size() < minPaths || o.paths.size() > maxPaths) return refuse("wrong number of paths");
   return o;
+}
+
+void printComparison(const ViewOptions& options, const std::optional<config::BaselineInfo>& baseline,
+                     const std::vector<config::Summary>& files, const RowWalk& walk,
+                     const std::function<void(const config::Row&)>& seen) {
+  std::string out;
+  config::JsonWriter w(out, options.pretty);
+  w.streamTo(flushToStdout);
+  config::beginComparison(w, baseline, files);
+  const config::NormalQuery query = config::wholeListing(options.query);
+  config::Pager pager(query);
+  walk(query, pager, [&](config::Row&& row) {
+    seen(row);
+    config::writeJson(w, row);
+  });
+  config::endComparison(w, pager.total(), query.page, pager.pages());
+  out.push_back('\n');
+  flushToStdout(out);
 }
 
 }  // namespace varnel::cli
