@@ -3,7 +3,8 @@
 // and a comparison's "baseline" member is left out when it has none.
 //
 // A comparison can also be written in three steps, head, rows one by one,
-// tail, for listings too long to hold in memory.
+// tail, for listings too long to hold in memory. The functions only read
+// the records; a JsonWriter belongs to one thread.
 #pragma once
 
 #include "config/comparison.h"
