@@ -101,9 +101,8 @@ class Args {
 
   // A JSON integer as a signed 64-bit number; larger ones are refused, not wrapped.
   std::int64_t integer(const Json& number, std::size_t i) const {
-    if (number.is_number_unsigned() && number.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max())) {
-      wrongType(i, "a query object");
-    }
+    constexpr auto largest = std::uint64_t(std::numeric_limits<std::int64_t>::max());
+    if (number.is_number_unsigned() && number.get<std::uint64_t>() > largest) wrongType(i, "a query object");
     return number.get<std::int64_t>();
   }
 

@@ -100,7 +100,8 @@ TEST(CliCompare, PrintsEveryRowAsOnePage) {
   ASSERT_FALSE(run.out.empty());
   EXPECT_EQ(run.out.front(), '{');
   EXPECT_EQ(count(run.out, "\"status\": ["), 251u);
-  EXPECT_TRUE(contains(run.out, "\"total\": 251,\n  \"page\": 0,\n  \"pages\": 1\n}")) << run.out.substr(run.out.size() - 80);
+  EXPECT_TRUE(contains(run.out, "\"total\": 251,\n  \"page\": 0,\n  \"pages\": 1\n}"))
+      << run.out.substr(run.out.size() - 80);
   EXPECT_FALSE(contains(run.out, "\"baseline\""));
 }
 

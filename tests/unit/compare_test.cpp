@@ -225,7 +225,8 @@ TEST(Compare, PagesOfSixtyUnlessAsked) {
     std::size_t rows;
     std::int64_t pages;
   };
-  for (const Case& c : std::vector<Case>{{0, 0, 60, 3}, {2, 0, 10, 3}, {0, 200, 130, 1}, {0, 40, 40, 4}, {5, 40, 0, 4}}) {
+  const std::vector<Case> cases = {{0, 0, 60, 3}, {2, 0, 10, 3}, {0, 200, 130, 1}, {0, 40, 40, 4}, {5, 40, 0, 4}};
+  for (const Case& c : cases) {
     const Comparison cmp = compareAll({&a}, Query{c.page, c.size, "", "", true});
     EXPECT_EQ(cmp.Rows.size(), c.rows) << c.page << " " << c.size;
     EXPECT_EQ(cmp.Pages, c.pages);
