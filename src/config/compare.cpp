@@ -10,12 +10,6 @@ namespace {
 
 bool sameNumber(const Decimal* a, const Decimal* b) { return a != nullptr && b != nullptr && *a == *b; }
 
-// differentValues with each entry's exact number already read (null when it
-// has none).
-bool differ(const Entry& a, const Decimal* an, const Entry& b, const Decimal* bn) {
-  return a.Value != b.Value && !sameNumber(an, bn);
-}
-
 // The documents of one comparison with their indexes; invalid documents take
 // no part in the key union.
 struct Compared {
@@ -50,7 +44,9 @@ StatusWords statusOf(const Group& group, const Compared& ws) {
   for (auto o = group.begin(); o != group.end(); ++o) {
     const Entry& e = ws.entry(*o);
     if (o != group.begin()) {
-      different = different || differ(reference, referenceNumber, e, ws.number(*o));
+      // differentValues, with the numbers the indexes read once; a number is
+      // looked at only when the texts differ.
+      different = different || (e.Value != reference.Value && !sameNumber(referenceNumber, ws.number(*o)));
       mismatch = mismatch || e.Type != reference.Type;
     }
     empty = empty || e.Empty;
@@ -107,7 +103,7 @@ void walkRows(const Compared& ws, const NormalQuery& query, Pager& pager, const 
 bool differentValues(const Entry& a, const Entry& b) {
   if (a.Value == b.Value) return false;
   const std::optional<Decimal> x = exactNumber(a), y = exactNumber(b);
-  return differ(a, x ? &*x : nullptr, b, y ? &*y : nullptr);
+  return !sameNumber(x ? &*x : nullptr, y ? &*y : nullptr);
 }
 
 void compareRows(const std::vector<const Document*>& documents, const NormalQuery& query, Pager& pager,

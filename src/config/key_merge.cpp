@@ -1,23 +1,6 @@
 #include "config/key_merge.h"
 
-#include <cstring>
-
 namespace varnel::config {
-
-namespace {
-
-// The first eight bytes of a key as a big-endian number, zero-padded: when
-// two prefixes differ they order the keys as the bytes do, so most
-// comparisons between different keys never read the keys themselves.
-std::uint64_t prefixOf(std::string_view key) {
-  unsigned char bytes[8] = {};
-  std::memcpy(bytes, key.data(), key.size() < 8 ? key.size() : 8);
-  std::uint64_t p = 0;
-  for (unsigned char b : bytes) p = (p << 8) | b;
-  return p;
-}
-
-}  // namespace
 
 KeyMerge::KeyMerge(std::vector<const ViewIndex*> sources) : sources_(std::move(sources)) {
   const auto k = std::uint32_t(sources_.size());
@@ -36,7 +19,7 @@ void KeyMerge::load(std::uint32_t s) {
   c.done = src == nullptr || c.rank >= src->byKey.size();
   if (c.done) return;
   c.key = src->sortedKey(c.rank);
-  c.prefix = prefixOf(c.key);
+  c.prefix = src->sortedPrefix[c.rank];
 }
 
 bool KeyMerge::before(std::uint32_t a, std::uint32_t b) const {

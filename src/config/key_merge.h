@@ -38,7 +38,7 @@ class KeyMerge {
  private:
   struct Cursor {
     std::string_view key;
-    std::uint64_t prefix = 0;  // the key's first bytes, for quick comparison
+    std::uint64_t prefix = 0;  // ViewIndex::sortedPrefix of the key
     std::uint32_t rank = 0;    // position in the source's byKey
     bool done = false;         // every key of the source has been taken
   };

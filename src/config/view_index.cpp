@@ -18,15 +18,23 @@ void lowerKeys(const Document& doc, ViewIndex& ix) {
   }
 }
 
+std::uint64_t prefixOf(std::string_view key) {
+  std::uint64_t p = 0;
+  for (std::size_t i = 0; i < 8; ++i) p = (p << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0);
+  return p;
+}
+
 void sortKeys(const Document& doc, ViewIndex& ix) {
   ix.byKey.resize(doc.Entries.size());
   std::iota(ix.byKey.begin(), ix.byKey.end(), 0u);
   std::sort(ix.byKey.begin(), ix.byKey.end(),
             [&](std::uint32_t a, std::uint32_t b) { return doc.Entries[a].Key < doc.Entries[b].Key; });
   ix.sortedEnd.reserve(doc.Entries.size());
+  ix.sortedPrefix.reserve(doc.Entries.size());
   for (const std::uint32_t e : ix.byKey) {
     ix.sorted += doc.Entries[e].Key;
     ix.sortedEnd.push_back(ix.sorted.size());
+    ix.sortedPrefix.push_back(prefixOf(doc.Entries[e].Key));
   }
 }
 

@@ -73,10 +73,14 @@ struct ViewIndex {
     return found == strayMarks.end() ? 0 : found->second;
   }
 
-  std::string lowered;                   // every lowered key, one after another
-  std::vector<std::size_t> loweredEnd;   // per entry: end of its lowered key in `lowered`
-  std::string sorted;                    // every key in byKey order, one after another
-  std::vector<std::size_t> sortedEnd;    // per rank: end of its key in `sorted`
+  std::string lowered;                  // every lowered key, one after another
+  std::vector<std::size_t> loweredEnd;  // per entry: end of its lowered key in `lowered`
+  std::string sorted;                   // every key in byKey order, one after another
+  std::vector<std::size_t> sortedEnd;   // per rank: end of its key in `sorted`
+  // Per rank: the key's first eight bytes as a big-endian number, zero-padded.
+  // When two differ they order the keys as their bytes do, so most
+  // comparisons between different keys never read the keys themselves.
+  std::vector<std::uint64_t> sortedPrefix;
   std::vector<std::int32_t> numberSlot;  // per entry: position in `numbers`, or -1
   std::vector<Decimal> numbers;
 };
