@@ -76,13 +76,9 @@ Row rowOf(const Group& group, const StatusWords& words, const Compared& ws, bool
   row.Cells.reserve(ws.docs.size());
   auto next = group.begin();
   for (std::uint32_t d = 0; d < ws.docs.size(); ++d) {
-    Cell cell{ws.docs[d]->ID, false, !ws.docs[d]->Valid, {}};
-    if (next != group.end() && next->source == d) {
-      cell.Present = true;
-      cell.Entry = ws.entry(*next++);
-    }
-    cell.Entry = Visible(cell.Entry, reveal);
-    row.Cells.push_back(std::move(cell));
+    const bool present = next != group.end() && next->source == d;
+    row.Cells.push_back(
+        Cell{ws.docs[d]->ID, present, !ws.docs[d]->Valid, Visible(present ? ws.entry(*next++) : Entry{}, reveal)});
   }
   return row;
 }
