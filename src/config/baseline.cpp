@@ -101,7 +101,8 @@ bool keeps(const NormalQuery& q, const Words& words) {
 }
 
 Cell cellOf(const Document& doc, const Entry* entry, bool reveal) {
-  return Cell{doc.ID, entry != nullptr, false, Visible(entry != nullptr ? *entry : Entry{}, reveal)};
+  static const Entry blank;
+  return Cell{doc.ID, entry != nullptr, false, Visible(entry != nullptr ? *entry : blank, reveal)};
 }
 
 Row rowOf(const Joined& j, const Document& actual, const Document& baseline, bool reveal) {

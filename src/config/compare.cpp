@@ -74,11 +74,12 @@ Row rowOf(const Group& group, const StatusWords& words, const Compared& ws, bool
   row.Key = ws.entry(group.front()).Key;
   row.Status = words.strings();
   row.Cells.reserve(ws.docs.size());
+  static const Entry blank;
   auto next = group.begin();
   for (std::uint32_t d = 0; d < ws.docs.size(); ++d) {
     const bool present = next != group.end() && next->source == d;
     row.Cells.push_back(
-        Cell{ws.docs[d]->ID, present, !ws.docs[d]->Valid, Visible(present ? ws.entry(*next++) : Entry{}, reveal)});
+        Cell{ws.docs[d]->ID, present, !ws.docs[d]->Valid, Visible(present ? ws.entry(*next++) : blank, reveal)});
   }
   return row;
 }
