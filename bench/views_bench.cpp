@@ -2,7 +2,9 @@
 //   Compare of 500 documents holding 250,000 entries, one page of 40 rows
 //   (target 100 ms), with the documents sharing their keys (one application
 //   in 500 environments) and with no key in common (every row "missing");
-//   Inspect of a 100,000-entry document with a search text (target 20 ms);
+//   Inspect of a 100,000-entry document with a search text (target 20 ms): a
+//   .env file of 100,000 variables, and JSON of 99,990 entries (as close as
+//   the JSON reader's node limit allows) with 20,000 diagnostics;
 //   CompareBaseline of two 100,000-entry documents (target 100 ms).
 // Documents are parsed from generated text and indexed as the import does.
 // The "Unindexed" runs show what each call would cost without the index the
