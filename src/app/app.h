@@ -21,7 +21,10 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "config/comparison.h"
 #include "config/document.h"
+#include "config/inspect.h"
+#include "config/query.h"
 #include "storage/settings.h"
 
 namespace varnel::app {
@@ -34,6 +37,8 @@ class OperationError : public std::runtime_error {
 namespace refusal {
 inline constexpr const char* importRunning = "an import is already running";
 inline constexpr const char* waitForImport = "wait for the current import";
+inline constexpr const char* chooseLoadedFile = "choose a loaded file";
+inline constexpr const char* chooseLoadedPair = "choose both a loaded actual file and a baseline";
 }  // namespace refusal
 
 class App {
@@ -65,6 +70,15 @@ class App {
   void SaveSettings(const storage::Settings& received);
   void ClearRecent();
 
+  // Views, computed afresh under the shared lock on every call. Inspect
+  // fails with "choose a loaded file" for an ID that is not loaded;
+  // CompareBaseline with "choose both a loaded actual file and a baseline",
+  // or with the baseline comparison's own refusals (config/baseline.h).
+  config::DocumentView Inspect(const std::string& id, const config::Query& query) const;
+  config::Comparison Compare(const config::Query& query) const;
+  config::Comparison CompareBaseline(const std::string& actualID, const std::string& baselineID,
+                                     const config::Query& query) const;
+
   // The loaded documents, for in-process callers such as the command line.
   std::vector<config::SharedDocument> documents() const;
 
@@ -82,6 +96,10 @@ class App {
   void add(config::Document doc, const std::string& absolute);
   void finishImport(bool limit);
   std::vector<config::Summary> summaries() const;  // caller holds mu_
+  // The last documents with these IDs (one may fill both roles); the caller
+  // holds mu_. Throws OperationError when either is not loaded.
+  std::pair<const config::Document*, const config::Document*> baselineFiles(const std::string& actualID,
+                                                                           const std::string& baselineID) const;
 
   std::atomic<Shell*> ctx_{nullptr};
   mutable std::shared_mutex mu_;

@@ -1,12 +1,15 @@
 #include "app/bindings.h"
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 
 #include <nlohmann/json.hpp>
 
 #include "config/document_json.h"
 #include "config/text.h"
+#include "config/view_json.h"
 
 namespace varnel::app {
 
@@ -61,6 +64,24 @@ class Args {
     return s;
   }
 
+  // Like any decoded record: absent members are zero values, and a member of
+  // the wrong JSON type (a fraction for a page, say) refuses the call.
+  config::Query query(std::size_t i) const {
+    const Json& v = at(i, &Json::is_object, "a query object");
+    auto member = [&](const char* key, bool (Json::*is)() const noexcept) -> const Json* {
+      const Json* m = find(v, key);
+      if (m != nullptr && !(m->*is)()) wrongType(i, "a query object");
+      return m;
+    };
+    config::Query q;
+    if (const Json* m = member("page", &Json::is_number_integer)) q.Page = integer(*m, i);
+    if (const Json* m = member("size", &Json::is_number_integer)) q.Size = integer(*m, i);
+    if (const Json* m = member("search", &Json::is_string)) q.Search = m->get<std::string>();
+    if (const Json* m = member("filter", &Json::is_string)) q.Filter = m->get<std::string>();
+    if (const Json* m = member("reveal", &Json::is_boolean)) q.Reveal = m->get<bool>();
+    return q;
+  }
+
   // A member matched exactly, else without regard to letter case.
   static const Json* find(const Json& object, const std::string& key) {
     if (auto it = object.find(key); it != object.end()) return &*it;
@@ -76,6 +97,13 @@ class Args {
     const Json& v = list_[i];
     if (!(v.*is)()) wrongType(i, what);
     return v;
+  }
+
+  // A JSON integer as a signed 64-bit number; larger ones are refused, not wrapped.
+  std::int64_t integer(const Json& number, std::size_t i) const {
+    constexpr auto largest = std::uint64_t(std::numeric_limits<std::int64_t>::max());
+    if (number.is_number_unsigned() && number.get<std::uint64_t>() > largest) wrongType(i, "a query object");
+    return number.get<std::int64_t>();
   }
 
   template <typename T>
@@ -109,6 +137,12 @@ const std::map<std::string, Operation, std::less<>>& table() {
       {"GetSettings", {0, [](App& a, const Args&, auto& w) { storage::writeJson(w, a.GetSettings()); }}},
       {"SaveSettings", {1, [](App& a, const Args& x, auto& w) { a.SaveSettings(x.settings(0)), w.null(); }}},
       {"ClearRecent", {0, [](App& a, const Args&, auto& w) { a.ClearRecent(), w.null(); }}},
+      {"Inspect", {2, [](App& a, const Args& x, auto& w) { config::writeJson(w, a.Inspect(x.text(0), x.query(1))); }}},
+      {"Compare", {1, [](App& a, const Args& x, auto& w) { config::writeJson(w, a.Compare(x.query(0))); }}},
+      {"CompareBaseline",
+       {3, [](App& a, const Args& x, auto& w) {
+          config::writeJson(w, a.CompareBaseline(x.text(0), x.text(1), x.query(2)));
+        }}},
   };
   return operations;
 }

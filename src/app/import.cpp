@@ -7,6 +7,7 @@
 #include "app/limits.h"
 #include "app/source_file.h"
 #include "config/text.h"
+#include "config/view_index.h"
 
 namespace varnel::app {
 
@@ -90,6 +91,7 @@ App::Totals App::totals(const std::string& absolute) const {
 
 void App::add(config::Document doc, const std::string& absolute) {
   doc.ID = documentID(absolute);
+  config::indexForViews(doc);  // complete now, and never changed once shared
   auto shared = std::make_shared<const config::Document>(std::move(doc));
   std::unique_lock lock(mu_);
   docs_.push_back(std::move(shared));

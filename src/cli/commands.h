@@ -11,5 +11,10 @@ namespace varnel::cli {
 inline constexpr int usageError = 2;
 
 int inspect(const std::vector<std::string>& args);
+// 0 when every row is "same" and every file valid, else 1.
+int compare(const std::vector<std::string>& args);
+// 1 when a row is "missing baseline key", 2 when the pair is refused (the
+// reason on standard error), else 0.
+int baseline(const std::vector<std::string>& args);
 
 }  // namespace varnel::cli

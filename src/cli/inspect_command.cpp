@@ -2,21 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "cli/cli_shell.h"
+#include "cli/cli_workspace.h"
 #include "cli/commands.h"
+#include "cli/stdout_sink.h"
 #include "config/document_json.h"
 
 namespace varnel::cli {
-
-namespace {
-
-void flush(std::string& out) {
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  out.clear();
-}
-
-}  // namespace
 
 int inspect(const std::vector<std::string>& args) {
   bool reveal = false;
@@ -35,25 +26,20 @@ int inspect(const std::vector<std::string>& args) {
     return usageError;
   }
 
-  // The command line never reads or writes the user's settings: an App with
-  // the defaults walks folders without recursion and remembers nothing.
-  CliShell shell;
-  app::App workspace;
-  workspace.attach(shell);
-  workspace.LoadPaths(paths);
+  const CliWorkspace workspace(paths);
 
   bool allValid = true;
   std::string out;
   config::JsonWriter w(out, pretty);
-  w.streamTo(flush);
+  w.streamTo(flushToStdout);
   w.beginArray();
-  for (const config::SharedDocument& doc : workspace.documents()) {
+  for (const config::SharedDocument& doc : workspace.app.documents()) {
     allValid = allValid && doc->Valid;
     config::writeJson(w, *doc, reveal);
   }
   w.endArray();
   out.push_back('\n');
-  flush(out);
+  flushToStdout(out);
   return allValid ? 0 : 1;
 }
 

@@ -9,10 +9,20 @@ namespace {
 
 constexpr const char* usage =
     "usage: varnel-cli inspect [--reveal] [--pretty] PATH...\n"
+    "       varnel-cli compare [--reveal] [--pretty] [--filter F] [--search S] PATH...\n"
+    "       varnel-cli baseline [--reveal] [--pretty] [--filter F] [--search S] ACTUAL BASELINE\n"
     "\n"
     "  inspect   print each file's normalized entries and diagnostics as one JSON array;\n"
     "            values are masked unless --reveal is given. Exit status 0 when every\n"
-    "            file is valid, 1 when any is not, 2 for a usage error.\n";
+    "            file is valid, 1 when any is not, 2 for a usage error.\n"
+    "  compare   print the key matrix of the files as one JSON object, every row that\n"
+    "            matches the filter and search. Exit status 0 when every row is \"same\"\n"
+    "            and every file valid, 1 otherwise, 2 for a usage error.\n"
+    "  baseline  print the comparison of ACTUAL against BASELINE as one JSON object.\n"
+    "            Exit status 1 when a row is \"missing baseline key\", 2 when the pair is\n"
+    "            refused or for a usage error, 0 otherwise.\n"
+    "\n"
+    "Values are masked unless --reveal is given.\n";
 
 }  // namespace
 
@@ -25,6 +35,8 @@ int main(int argc, char** argv) {
   const std::string command = args.front();
   args.erase(args.begin());
   if (command == "inspect") return varnel::cli::inspect(args);
+  if (command == "compare") return varnel::cli::compare(args);
+  if (command == "baseline") return varnel::cli::baseline(args);
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(usage, stdout);
     return 0;

@@ -77,6 +77,8 @@ struct EnvExpression {
   std::map<std::string, std::string> tokens;  // token -> referenced name
 };
 
+struct ViewIndex;  // view_index.h
+
 struct Document {
   // .env only: filled by the reader, dropped once references are diagnosed.
   std::optional<std::map<std::string, EnvExpression>> envExpressions;
@@ -92,6 +94,9 @@ struct Document {
   std::vector<Entry> Entries;
   std::vector<Diagnostic> Diagnostics;
   std::vector<EnvLine> EnvLines;  // .env only
+  // What the views precompute, set by indexForViews once the document is
+  // complete; views build it per call when it is absent. Never serialized.
+  std::shared_ptr<const ViewIndex> viewIndex;
 
   // Appends one entry. Throws ReadError("configuration exceeds 100000
   // normalized entries") when the document is full; nothing is appended then.
