@@ -13,6 +13,7 @@
 #include "app/app.h"
 #include "app/limits.h"
 #include "app/scripted_shell.h"
+#include "settings_store_in.h"
 #include "temp_folder.h"
 #include "test_support.h"
 

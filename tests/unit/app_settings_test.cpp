@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "app/scripted_shell.h"
+#include "settings_store_in.h"
 #include "temp_folder.h"
 #include "test_support.h"
 

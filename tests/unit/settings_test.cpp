@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "storage/settings.h"
+#include "settings_store_in.h"
 #include "temp_folder.h"
 #include "test_support.h"
 

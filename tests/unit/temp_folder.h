@@ -9,8 +9,6 @@
 #include <fstream>
 #include <string>
 
-#include "storage/settings.h"
-
 namespace varnel::test {
 
 class TempFolder {
@@ -41,10 +39,5 @@ class TempFolder {
  private:
   std::string path_;
 };
-
-// A settings store whose configuration folder is `folder`.
-inline storage::SettingsStore settingsStoreIn(const std::string& folder) {
-  return storage::SettingsStore([folder](std::string&) -> std::optional<std::string> { return folder; });
-}
 
 }  // namespace varnel::test
