@@ -47,8 +47,7 @@ WebKitWebView* newWebView(WebKitWebContext* context, WebKitUserContentManager* c
 }
 
 // The driver asks for a browsing context; this program's is its one view.
-void allowAutomation(WebKitWebContext* context, WebKitWebView* view) {
-  webkit_web_context_set_automation_allowed(context, TRUE);
+void lendToDriver(WebKitWebContext* context, WebKitWebView* view) {
   g_signal_connect(context, "automation-started",
                    G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
                      g_signal_connect(session, "create-web-view",
@@ -101,9 +100,11 @@ std::optional<std::string> runWindow(app::App& app, Automation automation) {
   servePage(context);
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   program.bridge.attach(content);
+  // Allowed before the view exists: a view made for automation checks it.
+  if (automated) webkit_web_context_set_automation_allowed(context, TRUE);
   WebKitWebView* view = newWebView(context, content, automated);
   g_object_unref(content);
-  if (automated) allowAutomation(context, view);
+  if (automated) lendToDriver(context, view);
 
   GtkWindow* window = newWindow(view);
   connectPage(program, view, window);

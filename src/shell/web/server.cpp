@@ -21,6 +21,9 @@ using Json = nlohmann::json;
 constexpr std::size_t maxRequestBytes = 16 * 1024 * 1024;
 constexpr std::size_t serverThreads = 12;  // event streams hold one each
 constexpr auto keepAlive = std::chrono::seconds(15);
+// An idle connection kept open holds a server thread, and stop() waits for
+// it to time out; on loopback a connection per request costs nothing.
+constexpr std::size_t requestsPerConnection = 1;
 constexpr const char* plainText = "text/plain; charset=utf-8";
 
 std::string jsonText(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
@@ -162,6 +165,7 @@ Server::Server(app::App& app, bool testMode, std::string token)
   auto& http = impl_->http;
   http.new_task_queue = [] { return new httplib::ThreadPool(serverThreads); };
   http.set_payload_max_length(maxRequestBytes);
+  http.set_keep_alive_max_count(requestsPerConnection);
   const auto handler = [impl = impl_.get()](const httplib::Request& req, httplib::Response& res) {
     impl->handle(req, res);
   };
