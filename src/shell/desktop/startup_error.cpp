@@ -7,7 +7,9 @@
 namespace varnel::shell::desktop {
 
 void showStartupError(const std::string& message) {
-  if (!gtk_init_check()) {
+  // A second gtk_init_check answers true even when the first found no
+  // display: ask for the display itself.
+  if (!gtk_init_check() || gdk_display_get_default() == nullptr) {
     std::fprintf(stderr, "%s: %s\n", startupErrorCaption, message.c_str());
     return;
   }

@@ -88,7 +88,7 @@ void connectPage(Program& program, WebKitWebView* view, GtkWindow* window) {
 }  // namespace
 
 std::optional<std::string> runWindow(app::App& app, Automation automation) {
-  if (!gtk_init_check()) return "no display could be opened";
+  if (!gtk_init_check() || gdk_display_get_default() == nullptr) return "no display could be opened";
   g_set_prgname("varnel");
   g_set_application_name("Varnel");
 
