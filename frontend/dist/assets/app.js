@@ -66,8 +66,13 @@ function httpChannel() {
   const eventsUpTo = (seq) => {
     if (seen >= seq || stream.readyState === EventSource.CLOSED) return Promise.resolve();
     return new Promise((resolve) => {
-      waiting.push({ seq, resolve });
-      setTimeout(resolve, 2000); // a stream that stalls must not hold the page
+      const waiter = { seq, resolve };
+      waiting.push(waiter);
+      // A stream that stalls must not hold the page.
+      setTimeout(() => {
+        waiting = waiting.filter((w) => w !== waiter);
+        resolve();
+      }, 2000);
     });
   };
   stream.onmessage = (message) => {
