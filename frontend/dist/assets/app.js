@@ -231,7 +231,7 @@ function layout() {
       </div>
     </header>
     <div id="notice" class="notice" role="status" hidden></div>
-    <div id="file-list" class="file-list" aria-label="Loaded files"></div>
+    <div id="file-list" class="file-list" role="list" aria-label="Loaded files"></div>
     <div id="tools" class="tools" hidden>
       <input id="search" type="search" placeholder="Search key names…" aria-label="Search key names">
       <select id="filter" aria-label="Filter results">${options}</select>
@@ -291,7 +291,7 @@ function sum(key) {
 function fileChip(file) {
   const selected = file.id === state.selectedId ? ' selected' : '';
   const badge = file.format ? file.format.toUpperCase() : '?';
-  return `<div class="file-chip${selected}">
+  return `<div class="file-chip${selected}" role="listitem">
     <button type="button" class="file-select" data-id="${escapeText(file.id)}" title="${escapeText(file.path)}">
       <span class="file-type${file.valid ? '' : ' invalid'}">${escapeText(badge)}</span>
       <span class="file-text"><strong>${escapeText(file.name)}</strong><small>${grouped(file.keys)} entries · ${file.valid ? 'Valid syntax' : 'Syntax error'}</small></span>
