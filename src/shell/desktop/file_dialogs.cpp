@@ -1,0 +1,79 @@
+#include "shell/desktop/file_dialogs.h"
+
+namespace varnel::shell::desktop {
+
+namespace {
+
+const char* acceptLabel(GtkFileChooserAction action) {
+  switch (action) {
+    case GTK_FILE_CHOOSER_ACTION_SAVE: return "_Save";
+    case GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER: return "_Select";
+    default: return "_Open";
+  }
+}
+
+GtkFileFilter* gtkFilter(const app::FileFilter& filter) {
+  GtkFileFilter* out = gtk_file_filter_new();
+  gtk_file_filter_set_name(out, filter.name.c_str());
+  for (const auto& pattern : splitPatterns(filter.patterns)) gtk_file_filter_add_pattern(out, pattern.c_str());
+  return out;
+}
+
+std::vector<std::string> chosenPaths(GtkFileChooser* chooser) {
+  std::vector<std::string> out;
+  GListModel* files = gtk_file_chooser_get_files(chooser);
+  for (guint i = 0; i < g_list_model_get_n_items(files); ++i) {
+    auto* file = static_cast<GFile*>(g_list_model_get_item(files, i));
+    if (char* path = g_file_get_path(file)) {  // files without a local path cannot be read
+      out.emplace_back(path);
+      g_free(path);
+    }
+    g_object_unref(file);
+  }
+  g_object_unref(files);
+  return out;
+}
+
+void onResponse(GtkNativeDialog* dialog, int response, gpointer data) {
+  auto* sink = static_cast<AnswerSink*>(data);
+  DialogAnswer answer;
+  if (response == GTK_RESPONSE_ACCEPT) answer.paths = chosenPaths(GTK_FILE_CHOOSER(dialog));
+  (*sink)(std::move(answer));
+  g_object_unref(dialog);
+}
+
+void deleteSink(gpointer data, GClosure*) { delete static_cast<AnswerSink*>(data); }
+
+}  // namespace
+
+std::vector<std::string> splitPatterns(const std::string& patterns) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start <= patterns.size()) {
+    const std::size_t end = std::min(patterns.find(';', start), patterns.size());
+    if (end > start) out.push_back(patterns.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+void showFileChooser(GtkWindow* parent, const FileRequest& request, AnswerSink sink) {
+  GtkFileChooserNative* dialog =
+      gtk_file_chooser_native_new(request.title.c_str(), parent, request.action, acceptLabel(request.action), "_Cancel");
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
+  gtk_file_chooser_set_select_multiple(chooser, request.action == GTK_FILE_CHOOSER_ACTION_OPEN);
+  for (const auto& filter : request.filters) {
+    GtkFileFilter* f = gtkFilter(filter);
+    gtk_file_chooser_add_filter(chooser, f);
+    g_object_unref(f);
+  }
+  if (request.action == GTK_FILE_CHOOSER_ACTION_SAVE) {
+    gtk_file_chooser_set_current_name(chooser, request.defaultName.c_str());
+  }
+  g_signal_connect_data(dialog, "response", G_CALLBACK(onResponse), new AnswerSink(std::move(sink)), deleteSink,
+                        GConnectFlags(0));
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+}
+
+}  // namespace varnel::shell::desktop

@@ -1,0 +1,124 @@
+#include "shell/desktop/window.h"
+
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+#include <nlohmann/json.hpp>
+
+#include "app/bindings.h"
+#include "shell/desktop/bridge.h"
+#include "shell/desktop/close_guard.h"
+#include "shell/desktop/file_drop.h"
+#include "shell/desktop/gtk_shell.h"
+#include "shell/desktop/main_thread.h"
+#include "shell/desktop/page_events.h"
+#include "shell/desktop/page_scheme.h"
+#include "shell/desktop/workers.h"
+
+namespace varnel::shell::desktop {
+
+namespace {
+
+constexpr int initialWidth = 1400, initialHeight = 900;
+constexpr int minimumWidth = 1000, minimumHeight = 650;
+constexpr GdkRGBA background{14 / 255.0f, 19 / 255.0f, 28 / 255.0f, 1.0f};  // 0E131C
+
+// Everything one window needs, alive for the whole run.
+struct Program {
+  explicit Program(app::App& a) : app(a), bindings(a), shell(events), bridge(bindings, workers, events) {}
+
+  app::App& app;
+  app::Bindings bindings;
+  Workers workers;
+  PageEvents events;
+  GtkShell shell;
+  Bridge bridge;
+  GMainLoop* loop = nullptr;
+};
+
+WebKitWebView* newWebView(WebKitWebContext* context, WebKitUserContentManager* content, bool automation) {
+  WebKitNetworkSession* session = automation ? webkit_web_context_get_network_session_for_automation(context)
+                                             : webkit_network_session_new_ephemeral();  // nothing kept on disk
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "network-session", session,
+                                            "user-content-manager", content, "is-controlled-by-automation",
+                                            automation, nullptr));
+  if (!automation) g_object_unref(session);
+  webkit_web_view_set_background_color(view, &background);
+  return view;
+}
+
+// The driver asks for a browsing context; this program's is its one view.
+void lendToDriver(WebKitWebContext* context, WebKitWebView* view) {
+  g_signal_connect(context, "automation-started",
+                   G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+                     g_signal_connect(session, "create-web-view",
+                                      G_CALLBACK(+[](WebKitAutomationSession*, gpointer v) { return WEBKIT_WEB_VIEW(v); }), data);
+                   }),
+                   view);
+}
+
+void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  if (event == WEBKIT_LOAD_STARTED) static_cast<Program*>(data)->events.pageLoading();
+}
+
+std::string jsonList(const std::vector<std::string>& paths) {
+  return nlohmann::json(paths).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+GtkWindow* newWindow(WebKitWebView* view) {
+  GtkWindow* window = GTK_WINDOW(gtk_window_new());
+  gtk_window_set_title(window, "Varnel");
+  gtk_window_set_icon_name(window, "varnel");
+  gtk_window_set_default_size(window, initialWidth, initialHeight);
+  gtk_widget_set_size_request(GTK_WIDGET(window), minimumWidth, minimumHeight);
+  gtk_window_set_child(window, GTK_WIDGET(view));
+  return window;
+}
+
+void connectPage(Program& program, WebKitWebView* view, GtkWindow* window) {
+  program.events.attach(view);
+  program.shell.setWindow(window);
+  keepToPage(view);
+  g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), &program);
+  acceptFileDrops(view, [&program](std::vector<std::string> paths) { program.events.post("drop", jsonList(paths)); });
+  // The page's window.close(), or a driver closing it, asks like the user.
+  g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_window_close), window);
+  g_signal_connect_swapped(window, "destroy", G_CALLBACK(g_main_loop_quit), program.loop);
+}
+
+}  // namespace
+
+std::optional<std::string> runWindow(app::App& app, Automation automation) {
+  if (!gtk_init_check() || gdk_display_get_default() == nullptr) return "no display could be opened";
+  g_set_prgname("varnel");
+  g_set_application_name("Varnel");
+
+  Program program(app);
+  program.loop = g_main_loop_new(nullptr, FALSE);
+  const bool automated = automation == Automation::allowed;
+
+  WebKitWebContext* context = webkit_web_context_get_default();
+  servePage(context);
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  program.bridge.attach(content);
+  // Allowed before the view exists: a view made for automation checks it.
+  if (automated) webkit_web_context_set_automation_allowed(context, TRUE);
+  WebKitWebView* view = newWebView(context, content, automated);
+  g_object_unref(content);
+  if (automated) lendToDriver(context, view);
+
+  GtkWindow* window = newWindow(view);
+  connectPage(program, view, window);
+  CloseGuard guard(app, program.workers, window);
+
+  webkit_web_view_load_uri(view, pageAddress);
+  program.workers.run([&program] { program.app.startup(program.shell); });
+  gtk_window_present(window);
+  g_main_loop_run(program.loop);
+
+  program.shell.shutdown();
+  program.workers.wait();
+  g_main_loop_unref(program.loop);
+  return std::nullopt;
+}
+
+}  // namespace varnel::shell::desktop

@@ -1,0 +1,70 @@
+// The real window under Xvfb, driven through WebKitWebDriver: it starts, its
+// page loads and reaches the workspace, and closing it ends the program with
+// status 0.
+import assert from 'node:assert/strict';
+import { mkdirSync, mkdtempSync, readFileSync, writeFileSync, chmodSync, existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { test } from 'node:test';
+
+import { freePort, start, stop, waitFor } from '../support/processes.mjs';
+import { WebDriver } from '../support/webdriver.mjs';
+
+const host = process.env.VARNEL_HOST;
+const driverBinary = process.env.WEBKIT_DRIVER ?? 'WebKitWebDriver';
+const artifacts = process.env.VARNEL_ARTIFACTS ?? 'artifacts';
+
+// The driver starts the program itself; a wrapper records how it ended.
+function recordingWrapper(folder) {
+  const wrapper = join(folder, 'host.sh');
+  const status = join(folder, 'status');
+  writeFileSync(wrapper, `#!/bin/sh\n"${host}" "$@"\necho $? > "${status}"\n`);
+  chmodSync(wrapper, 0o755);
+  return { wrapper, status };
+}
+
+test('the window starts, answers Files and closes with status 0', async (t) => {
+  assert.ok(host, 'VARNEL_HOST names the automation host binary');
+  const folder = mkdtempSync(join(tmpdir(), 'varnel-window-'));
+  const { wrapper, status } = recordingWrapper(folder);
+  const port = await freePort();
+  const driverProcess = start(driverBinary, [`--port=${port}`], {
+    env: { ...process.env, XDG_CONFIG_HOME: join(folder, 'config') },
+  });
+  t.after(() => stop(driverProcess));
+  const driver = new WebDriver(port);
+  await waitFor('WebKitWebDriver', () => driver.ready());
+
+  await driver.newSession(wrapper);
+  assert.equal(await driver.title(), 'Varnel');
+  // The empty state is drawn once the page's own GetSettings and Files calls
+  // have come back.
+  await waitFor('the start sequence', () => driver.execute("return document.getElementById('empty-add') !== null"));
+  assert.equal(await driver.execute("return document.getElementById('counts').textContent"),
+    '0 files · 0 errors · 0 warnings');
+
+  const files = await driver.executeAsync(
+    `const done = arguments[arguments.length - 1];
+     window.webkit.messageHandlers.varnel.postMessage({ op: 'Files', args: [] })
+       .then((reply) => done(reply), (error) => done('rejected: ' + error.message));`,
+  );
+  assert.equal(files, '[]');
+  const refused = await driver.executeAsync(
+    `const done = arguments[arguments.length - 1];
+     window.webkit.messageHandlers.varnel.postMessage({ op: 'Remove', args: [] })
+       .then((reply) => done(reply), (error) => done('rejected: ' + error.message));`,
+  );
+  assert.equal(refused, 'rejected: Remove takes 1 argument');
+
+  // Software rendering paints a little after the page changes.
+  await driver.executeAsync(
+    'const done = arguments[arguments.length - 1]; requestAnimationFrame(() => requestAnimationFrame(() => done()));',
+  );
+  mkdirSync(artifacts, { recursive: true });
+  writeFileSync(join(artifacts, 'desktop-window.png'), Buffer.from(await driver.screenshot(), 'base64'));
+
+  await driver.closeWindow().catch(() => {}); // the driver may lose the window before it answers
+  const exitStatus = await waitFor('the program to end', () => existsSync(status) && readFileSync(status, 'utf8'));
+  assert.equal(exitStatus.trim(), '0');
+  await driver.endSession().catch(() => {});
+});
