@@ -117,6 +117,15 @@ Writer writerFor(std::string_view format) {
 
 }  // namespace
 
+std::array<CountLabel, 6> countLabels(const BaselineCounts& c) {
+  return {{{"Missing baseline keys", c.Missing},
+           {"Present", c.Present},
+           {"Extra", c.Extra},
+           {"Empty actual", c.Empty},
+           {"Unresolved references", c.Unresolved},
+           {"Cycles", c.Cycles}}};
+}
+
 std::vector<Finding> reportDifferences(const std::vector<LabelledDocument>& copies) {
   std::vector<Finding> out;
   walkDifferences(copies, [&](Finding&& f) {

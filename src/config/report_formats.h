@@ -3,10 +3,22 @@
 // stopping early once the sink is full; none of them fails.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <string_view>
+
 #include "config/report.h"
 #include "config/report_sink.h"
 
 namespace varnel::config {
+
+struct CountLabel {
+  std::string_view label;  // "Missing baseline keys", "Present", ...
+  std::int64_t count;
+};
+
+// The counters of a baseline report in the order both text formats show them.
+std::array<CountLabel, 6> countLabels(const BaselineCounts& counts);
 
 // Plain text, line by line, every text as it stands: a value holding a line
 // break breaks its line.

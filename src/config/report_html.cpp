@@ -51,21 +51,17 @@ void paragraph(std::string& out, std::string_view s) {
 void writeCounts(std::string& out, const BaselineInfo& b) {
   out += "<h2>Baseline comparison</h2><p>Actual: ";
   text(out, b.Actual);
-  out += " \u00b7 Baseline: ";
+  out += dot;
+  out += "Baseline: ";
   text(out, b.Template);
-  const BaselineCounts& c = b.Counts;
-  out += "</p><p>Missing baseline keys: ";
-  text(out, c.Missing);
-  out += " \u00b7 Present: ";
-  text(out, c.Present);
-  out += " \u00b7 Extra: ";
-  text(out, c.Extra);
-  out += " \u00b7 Empty actual: ";
-  text(out, c.Empty);
-  out += " \u00b7 Unresolved references: ";
-  text(out, c.Unresolved);
-  out += " \u00b7 Cycles: ";
-  text(out, c.Cycles);
+  const char* separator = "</p><p>";
+  for (const CountLabel& c : countLabels(b.Counts)) {
+    out += separator;
+    out += c.label;
+    out += ": ";
+    text(out, c.count);
+    separator = " \u00b7 ";
+  }
   out += "</p>";
 }
 

@@ -27,12 +27,15 @@ void writeHeader(const Report& r, std::string& out) {
   out += "\n\nCOMPARISON\n";
   if (!r.Baseline) return;
   const BaselineInfo& b = *r.Baseline;
-  const BaselineCounts& c = b.Counts;
-  out += "Actual: " + b.Actual + " | Baseline: " + b.Template + "\n";
-  out += "Missing baseline keys: " + std::to_string(c.Missing) + " | Present: " + std::to_string(c.Present) +
-         " | Extra: " + std::to_string(c.Extra) + " | Empty actual: " + std::to_string(c.Empty) +
-         " | Unresolved references: " + std::to_string(c.Unresolved) + " | Cycles: " + std::to_string(c.Cycles) +
-         "\n";
+  out += "Actual: " + b.Actual + " | Baseline: " + b.Template;
+  const char* separator = "\n";
+  for (const CountLabel& c : countLabels(b.Counts)) {
+    out += separator;
+    out += c.label;
+    out += ": " + std::to_string(c.count);
+    separator = " | ";
+  }
+  out += '\n';
 }
 
 void writeFinding(const Finding& f, std::string& out) {

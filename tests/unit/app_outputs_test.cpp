@@ -298,20 +298,23 @@ TEST_F(Outputs, RacingSavesToOnePath) {
   }
 }
 
+// Every field of a message request, " | " between them.
+std::string fields(const MessageRequest& m) {
+  std::string buttons;
+  for (const auto& b : m.buttons) buttons += (buttons.empty() ? "" : ", ") + b;
+  return m.type + " | " + m.title + " | " + m.message + " | " + buttons + " | " + m.defaultButton + " | " +
+         m.cancelButton;
+}
+
 TEST_F(Outputs, SaveReportAsksBeforeIncludingValues) {
   load(".env", "PASSWORD=hunter2\n");
   EXPECT_EQ(app.SaveReport("html", true), "");
   EXPECT_EQ(requestKinds(), Strings{"message"}) << "cancelled: no save dialog";
   ASSERT_EQ(shell.messages.size(), 1u);
-  const MessageRequest& warning = shell.messages[0];
-  EXPECT_EQ(warning.type, "warning");
-  EXPECT_EQ(warning.title, "Include configuration values?");
-  EXPECT_EQ(warning.message,
-            "This report will contain real configuration values, including possible secrets. Only export to a "
-            "private destination. Continue?");
-  EXPECT_EQ(warning.buttons, (Strings{"Include values", "Cancel"}));
-  EXPECT_EQ(warning.defaultButton, "Cancel");
-  EXPECT_EQ(warning.cancelButton, "Cancel");
+  EXPECT_EQ(fields(shell.messages[0]),
+            "warning | Include configuration values? | This report will contain real configuration values, including "
+            "possible secrets. Only export to a private destination. Continue? | Include values, Cancel | Cancel | "
+            "Cancel");
 
   shell.queue({{}, "", "dialog broke"});
   EXPECT_EQ(app.SaveReport("html", true), "") << "a failed warning is a cancel";
@@ -328,15 +331,9 @@ TEST_F(Outputs, SaveReportAsksBeforeIncludingValues) {
   EXPECT_EQ(requests[3].title, "Export report");
   EXPECT_EQ(requests[3].detail, "Varnel-report.html");
   EXPECT_EQ(shell.filters.back(), "HTML report|*.html");
-  const MessageRequest& question = shell.messages.back();
-  EXPECT_EQ(question.type, "question");
-  EXPECT_EQ(question.title, "Save new file?");
-  EXPECT_EQ(question.message,
-            "Save the previewed output to the selected destination? Existing files and source configurations "
-            "cannot be overwritten.");
-  EXPECT_EQ(question.buttons, (Strings{"Save", "Cancel"}));
-  EXPECT_EQ(question.defaultButton, "Cancel");
-  EXPECT_EQ(question.cancelButton, "Cancel");
+  EXPECT_EQ(fields(shell.messages.back()),
+            "question | Save new file? | Save the previewed output to the selected destination? Existing files and "
+            "source configurations cannot be overwritten. | Save, Cancel | Cancel | Cancel");
 }
 
 TEST_F(Outputs, SaveDialogOutcomes) {

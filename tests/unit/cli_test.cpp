@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "temp_folder.h"
@@ -17,16 +18,20 @@ struct CliRun {
   std::string out;
 };
 
-// With `errors` set, `out` holds standard error instead of standard output.
-CliRun cli(const std::string& args, bool errors = false) {
-  const std::string command = std::string(VARNEL_CLI) + " " + args + (errors ? " 2>&1 >/dev/null" : " 2>/dev/null");
-  FILE* pipe = popen(command.c_str(), "r");
+// Runs a shell command line and reads its standard output.
+CliRun run(const std::string& line) {
+  FILE* pipe = popen(line.c_str(), "r");
   std::string out;
   char buf[4096];
   std::size_t n;
   while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
   const int status = pclose(pipe);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+// With `errors` set, `out` holds standard error instead of standard output.
+CliRun cli(const std::string& args, bool errors = false) {
+  return run(std::string(VARNEL_CLI) + " " + args + (errors ? " 2>&1 >/dev/null" : " 2>/dev/null"));
 }
 
 std::string fixture(const char* name) { return std::string(VARNEL_FIXTURES_DIR) + "/" + name; }
@@ -162,17 +167,14 @@ TEST(CliBaseline, PrintsTheHeaderAndEveryRow) {
 
 namespace {
 
-// Runs a shell command line; `out` holds its standard output and standard
-// error together.
-CliRun shell(const std::string& line) {
-  FILE* pipe = popen((line + " 2>&1").c_str(), "r");
-  std::string out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+// The report with its time of building left out.
+std::string withoutTime(const std::string& report) {
+  static const std::regex time(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)");
+  return std::regex_replace(report, time, "TIME");
 }
+
+// Standard output and standard error of a command line, together.
+CliRun shell(const std::string& line) { return run(line + " 2>&1"); }
 
 TEST(CliReport, MaskedUnlessBothValueFlags) {
   const std::string files = view("actual.env") + " " + view("example.env");
@@ -181,7 +183,9 @@ TEST(CliReport, MaskedUnlessBothValueFlags) {
     EXPECT_EQ(masked.status, 0) << format;
     EXPECT_FALSE(contains(masked.out, "hunter3")) << format;
     EXPECT_TRUE(contains(masked.out, "••••••••")) << format;
-    EXPECT_EQ(cli("report --format " + format + " --confirm-values " + files).out, masked.out) << format;
+    EXPECT_EQ(withoutTime(cli("report --format " + format + " --confirm-values " + files).out),
+              withoutTime(masked.out))
+        << format;
 
     const CliRun unconfirmed = cli("report --format " + format + " --include-values " + files, true);
     EXPECT_EQ(unconfirmed.status, 2);
