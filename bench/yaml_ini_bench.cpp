@@ -5,7 +5,9 @@
 // event pass over the same 10 MB of YAML is the yardstick for the YAML reader.
 //
 // With VARNEL_BENCH_DIR set, the 3 MB inputs are read from DIR/bench.yaml and
-// DIR/bench.ini instead (as written by the peers' generator).
+// DIR/bench.ini instead (as written by the peers' generator). With
+// VARNEL_BENCH_WRITE=DIR set, writes the 10 MB inputs to DIR/bench10.yaml and
+// DIR/bench10.ini and exits, for whole-process measurements.
 #include <benchmark/benchmark.h>
 #include <libfyaml.h>
 
@@ -166,4 +168,14 @@ BENCHMARK(ParseIni10MB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (const char* dir = std::getenv("VARNEL_BENCH_WRITE")) {
+    std::ofstream(std::string(dir) + "/bench10.yaml", std::ios::binary) << yaml10();
+    std::ofstream(std::string(dir) + "/bench10.ini", std::ios::binary) << ini10();
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,5 +1,6 @@
 #include "config/secrets.h"
 
+#include <algorithm>
 #include <array>
 
 #include <re2/re2.h>
@@ -42,11 +43,58 @@ const RE2& valuePattern() {
   return re;
 }
 
-// Every form above needs one of "-", "_", "." or ":", or (the access-key ID)
-// a run of twenty ASCII letters and digits; text outside ASCII has other
-// spellings of letters under case-insensitive matching, so it always goes to
-// the scan. Long prose values are common, and this spares them the scan.
-bool mayHoldSecretValue(std::string_view value) {
+// The prefilters below answer "RE2 cannot match" only when that is certain.
+// They compare letters in ASCII only: RE2's case-insensitive matching also
+// folds some other characters (U+017F, U+212A) to ASCII letters, so any text
+// with a byte outside ASCII goes to RE2.
+
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+// `word` is lower case.
+bool startsFolded(std::string_view text, std::string_view word) {
+  if (text.size() < word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (asciiLower(text[i]) != word[i]) return false;
+  }
+  return true;
+}
+
+bool containsFolded(std::string_view text, std::string_view word) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (startsFolded(text.substr(at), word)) return true;
+  }
+  return false;
+}
+
+// A word that every alternative of the key pattern contains.
+constexpr std::string_view keyWords[] = {"pass", "secret",  "token",  "api",        "private",
+                                         "access", "auth", "bearer", "connection", "database"};
+
+// Most key paths hold none of the words; one pass that looks closer only at
+// letters that begin one costs far less than a call of RE2.
+bool mayNameSecret(std::string_view key) {
+  static constexpr std::array<bool, 128> beginsWord = [] {
+    std::array<bool, 128> t{};
+    for (std::string_view word : keyWords) t[std::size_t(word[0])] = true;
+    return t;
+  }();
+  for (std::size_t at = 0; at < key.size(); ++at) {
+    const unsigned char c = static_cast<unsigned char>(key[at]);
+    if (c >= 0x80) return true;
+    const char first = asciiLower(char(c));
+    if (!beginsWord[std::size_t(first)]) continue;
+    for (std::string_view word : keyWords) {
+      if (word[0] == first && startsFolded(key.substr(at), word)) return true;
+    }
+  }
+  return false;
+}
+
+// Every form of the value pattern needs one of "-", "_", "." or ":", or (the
+// access-key ID) a run of twenty ASCII letters and digits; text outside ASCII
+// always goes on. Long prose values are common, and this one pass spares
+// them the rest.
+bool hasMarkOrLongRun(std::string_view value) {
   enum : unsigned char { other, alnum, mark };
   static constexpr std::array<unsigned char, 256> kind = [] {
     std::array<unsigned char, 256> t{};
@@ -66,9 +114,26 @@ bool mayHoldSecretValue(std::string_view value) {
   return false;
 }
 
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// What each form of the value pattern needs, in the pattern's order.
+bool mayMatchValueForm(std::string_view value) {
+  const auto has = [value](std::string_view part) { return value.find(part) != std::string_view::npos; };
+  return has("-----") ||
+         (has("_") && (containsFolded(value, "gh") || containsFolded(value, "github_pat"))) ||
+         (has("-") && containsFolded(value, "sk-")) || (value.size() >= 20 && containsFolded(value, "akia")) ||
+         (value.size() >= 32 && std::count(value.begin(), value.end(), '.') == 2) || (has("://") && has("@"));
+}
+
+bool mayHoldSecretValue(std::string_view value) {
+  return hasMarkOrLongRun(value) && (!isAscii(value) || mayMatchValueForm(value));
+}
+
 }  // namespace
 
-bool secretKeyMatch(std::string_view key) { return RE2::PartialMatch(key, keyPattern()); }
+bool secretKeyMatch(std::string_view key) { return mayNameSecret(key) && RE2::PartialMatch(key, keyPattern()); }
 
 bool secretValueMatch(std::string_view value) {
   return mayHoldSecretValue(value) && RE2::PartialMatch(value, valuePattern());

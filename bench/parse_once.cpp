@@ -1,0 +1,76 @@
+// Parses one file once, for instruction counts that do not depend on the
+// machine's load (valgrind --tool=callgrind). With --alone, runs only the
+// library underneath the reader instead: libfyaml's event pass for .yaml,
+// toml++ for .toml, the JSON tokenizer for .json.
+//
+// usage: parse_once [--alone] FILE
+#include <libfyaml.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <toml++/toml.h>
+
+#include "config/json_tokenizer.h"
+#include "config/parse.h"
+
+namespace {
+
+using namespace varnel;
+
+std::size_t libfyamlEvents(const std::string& input) {
+  fy_parse_cfg cfg{};
+  cfg.flags = FYPCF_QUIET;
+  fy_parser* parser = fy_parser_create(&cfg);
+  fy_parser_set_string(parser, input.data(), input.size());
+  std::size_t bytes = 0;
+  while (fy_event* event = fy_parser_parse(parser)) {
+    if (event->type == FYET_SCALAR) {
+      std::size_t length = 0;
+      fy_token_get_text(event->scalar.value, &length);
+      bytes += length;
+    }
+    fy_parser_event_free(parser, event);
+  }
+  fy_parser_destroy(parser);
+  return bytes;
+}
+
+std::size_t jsonTokens(const std::string& input) {
+  config::JsonTokenizer tokens(input);
+  std::size_t count = 0;
+  while (tokens.next().kind != config::JsonToken::Kind::end) ++count;
+  return count;
+}
+
+std::size_t alone(const std::string& path, const std::string& input) {
+  const std::string format = config::Format(path);
+  if (format == "yaml") return libfyamlEvents(input);
+  if (format == "toml") return toml::parse(input).size();
+  if (format == "json") return jsonTokens(input);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool onlyLibrary = argc == 3 && std::strcmp(argv[1], "--alone") == 0;
+  if (argc != 2 && !onlyLibrary) {
+    std::fprintf(stderr, "usage: parse_once [--alone] FILE\n");
+    return 2;
+  }
+  const std::string path = argv[argc - 1];
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  const std::string input = bytes.str();
+  if (onlyLibrary) {
+    std::printf("%zu\n", alone(path, input));
+    return 0;
+  }
+  const config::Document doc = config::Parse(path, input);
+  std::printf("%zu entries, %s\n", doc.Entries.size(), doc.Valid ? "valid" : "invalid");
+  return doc.Valid ? 0 : 1;
+}
