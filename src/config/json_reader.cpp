@@ -2,6 +2,7 @@
 
 #include "config/key_path.h"
 #include "config/limits.h"
+#include "config/map_builder.h"
 #include "config/messages.h"
 #include "config/read_error.h"
 #include "config/readers.h"
@@ -23,25 +24,18 @@ GenericList readList(Document& doc, JsonTokenizer& tokens, const std::string& pa
 }
 
 GenericMap readMap(Document& doc, JsonTokenizer& tokens, const std::string& path, std::int64_t depth) {
-  GenericMap map;
+  MapBuilder members;
   while (tokens.more()) {
     const JsonToken name = tokens.next();
     if (name.kind != Kind::string) throw ReadError("object key must be a string");
-    std::string key(name.text);
-    const std::string memberPath = Child(path, key);
-    auto found = map.find(key);
-    if (found != map.end()) {
-      doc.Issue(severity::warning, code::duplicate, memberPath, 0, std::string(message::duplicateKey));
-    }
-    GenericValue value = jsonValue(doc, tokens, memberPath, depth + 1);
-    if (found != map.end()) {
-      found->second = std::move(value);
-    } else {
-      map.emplace_hint(map.end(), std::move(key), std::move(value));
-    }
+    const std::string memberPath = Child(path, name.text);
+    bool repeated = false;
+    GenericValue& value = members.member(name.text, repeated);
+    if (repeated) doc.Issue(severity::warning, code::duplicate, memberPath, 0, std::string(message::duplicateKey));
+    value = jsonValue(doc, tokens, memberPath, depth + 1);
   }
   tokens.next();  // the closing brace
-  return map;
+  return std::move(members).take();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Document::Normalize: flattening a generic value tree into entries.
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 
@@ -59,6 +60,7 @@ void Document::Normalize(GenericValue value, std::string path, std::int64_t dept
   }
   if (auto* map = std::get_if<GenericMap>(&value.data)) {
     if (!path.empty() || map->empty()) Add(shown(path), "object", items(map->size()), depth);
+    std::sort(map->begin(), map->end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [name, member] : *map) Normalize(std::move(member), Child(path, name), depth + 1);
     return;
   }

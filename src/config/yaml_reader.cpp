@@ -2,6 +2,7 @@
 
 #include "config/key_path.h"
 #include "config/limits.h"
+#include "config/map_builder.h"
 #include "config/messages.h"
 #include "config/read_error.h"
 #include "config/readers.h"
@@ -35,25 +36,22 @@ GenericList readSequence(Document& doc, const YamlNode& node, const std::string&
 
 GenericMap readMapping(Document& doc, const YamlNode& node, const std::string& path, std::int64_t depth,
                        YamlVisit& visiting) {
-  GenericMap map;
+  MapBuilder members;
+  members.reserve(node.content.size() / 2);
   for (std::size_t i = 0; i + 1 < node.content.size(); i += 2) {
     const YamlNode& key = *node.content[i];
     if (key.tag == yamlTag::merge) throw ReadError("YAML merge unsupported");
     if (key.kind != YamlKind::scalar || key.tag != yamlTag::str) throw ReadError("YAML keys must be strings");
     const std::string memberPath = Child(path, key.value);
-    auto found = map.find(key.value);
-    if (found != map.end()) {
+    bool repeated = false;
+    GenericValue& value = members.member(key.value, repeated);
+    if (repeated) {
       doc.Issue(severity::warning, code::duplicate, memberPath, key.line, std::string(message::duplicateKey));
     }
-    GenericValue value = yamlValue(doc, *node.content[i + 1], memberPath, depth + 1, visiting);
-    if (found != map.end()) {
-      found->second = std::move(value);
-    } else {
-      map.emplace(std::string(key.value), std::move(value));
-    }
+    value = yamlValue(doc, *node.content[i + 1], memberPath, depth + 1, visiting);
   }
   checkComplete(node);
-  return map;
+  return std::move(members).take();
 }
 
 GenericValue readScalar(const YamlNode& node) {

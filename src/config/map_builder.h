@@ -1,0 +1,50 @@
+// Filling one GenericMap in reading order, for the readers of formats that
+// allow a name to repeat (JSON, YAML): the repeat is told the moment its name
+// is read, and its value replaces the earlier one.
+//
+//   MapBuilder members;
+//   bool repeated = false;
+//   GenericValue& slot = members.member(name, repeated);
+//   if (repeated) warn(...);
+//   slot = readValue();  // before the next call of member()
+//   GenericMap map = std::move(members).take();
+//
+// Each name costs constant time on average, however large the map.
+// Thread-safety: one builder belongs to one reader.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "config/generic_value.h"
+
+namespace varnel::config {
+
+class MapBuilder {
+ public:
+  void reserve(std::size_t members) { map_.reserve(members); }
+
+  // The value of the member named `name`: the earlier one when the name was
+  // read before (`repeated` is then set), else a new null one. Valid until
+  // the next call.
+  GenericValue& member(std::string_view name, bool& repeated);
+
+  GenericMap take() && { return std::move(map_); }
+
+ private:
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+  };
+
+  std::optional<std::size_t> find(std::string_view name);
+
+  GenericMap map_;
+  // Built once the map outgrows a short scan; positions in map_ by name.
+  std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> index_;
+};
+
+}  // namespace varnel::config
