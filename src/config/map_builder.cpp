@@ -25,12 +25,12 @@ std::optional<std::size_t> MapBuilder::find(std::string_view name) {
   return found->second;
 }
 
-GenericValue& MapBuilder::member(std::string_view name, bool& repeated) {
+GenericMap::value_type& MapBuilder::member(std::string_view name, bool& repeated) {
   const std::optional<std::size_t> found = find(name);
   repeated = found.has_value();
-  if (found) return map_[*found].second;
+  if (found) return map_[*found];
   if (!index_.empty()) index_.emplace(name, map_.size());
-  return map_.emplace_back(std::string(name), GenericValue()).second;
+  return map_.emplace_back(std::string(name), GenericValue());
 }
 
 }  // namespace varnel::config

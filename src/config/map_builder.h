@@ -4,9 +4,9 @@
 //
 //   MapBuilder members;
 //   bool repeated = false;
-//   GenericValue& slot = members.member(name, repeated);
+//   GenericMap::value_type& member = members.member(name, repeated);
 //   if (repeated) warn(...);
-//   slot = readValue();  // before the next call of member()
+//   member.second = readValue();  // before the next call of member()
 //   GenericMap map = std::move(members).take();
 //
 // Each name costs constant time on average, however large the map.
@@ -27,10 +27,10 @@ class MapBuilder {
  public:
   void reserve(std::size_t members) { map_.reserve(members); }
 
-  // The value of the member named `name`: the earlier one when the name was
-  // read before (`repeated` is then set), else a new null one. Valid until
+  // The member named `name`: the earlier one when the name was read before
+  // (`repeated` is then set), else a new one with a null value. Valid until
   // the next call.
-  GenericValue& member(std::string_view name, bool& repeated);
+  GenericMap::value_type& member(std::string_view name, bool& repeated);
 
   GenericMap take() && { return std::move(map_); }
 

@@ -95,21 +95,22 @@ bool mayNameSecret(std::string_view key) {
 // always goes on. Long prose values are common, and this one pass spares
 // them the rest.
 bool hasMarkOrLongRun(std::string_view value) {
-  enum : unsigned char { other, alnum, mark };
-  static constexpr std::array<unsigned char, 256> kind = [] {
+  // How far a byte takes the run: a letter or digit one step, any other byte
+  // back to zero, a mark or a byte outside ASCII at once to the end.
+  constexpr std::size_t longRun = 20;
+  static constexpr std::array<unsigned char, 256> step = [] {
     std::array<unsigned char, 256> t{};
-    for (int c = '0'; c <= '9'; ++c) t[std::size_t(c)] = alnum;
-    for (int c = 'a'; c <= 'z'; ++c) t[std::size_t(c)] = t[std::size_t(c - 32)] = alnum;
-    for (unsigned char c : std::string_view("-_.:")) t[c] = mark;
-    for (int c = 0x80; c < 0x100; ++c) t[std::size_t(c)] = mark;
+    for (int c = '0'; c <= '9'; ++c) t[std::size_t(c)] = 1;
+    for (int c = 'a'; c <= 'z'; ++c) t[std::size_t(c)] = t[std::size_t(c - 32)] = 1;
+    for (unsigned char c : std::string_view("-_.:")) t[c] = longRun;
+    for (int c = 0x80; c < 0x100; ++c) t[std::size_t(c)] = longRun;
     return t;
   }();
   std::size_t run = 0;
   for (const char ch : value) {
-    const unsigned char k = kind[static_cast<unsigned char>(ch)];
-    if (k == mark) return true;
-    run = (run + 1) * k;
-    if (run >= 20) return true;
+    const std::size_t s = step[static_cast<unsigned char>(ch)];
+    run = s == 0 ? 0 : run + s;
+    if (run >= longRun) return true;
   }
   return false;
 }

@@ -24,6 +24,8 @@ TEST(JsonReader, DuplicateMembersKeepTheFinalValue) {
        {"warning duplicate $[0].k 0"}},
       {R"({"my key": 1, "my key": 2})", {"[\"my key\"]|number|2|1"}, {"warning duplicate [\"my key\"] 0"}},
       {R"({"a": 1, "a": 2, "a": 3})", {"a|number|3|1"}, {"warning duplicate a 0", "warning duplicate a 0"}},
+      {R"({"k\u0065y": [{"\u0078": 1, "\u0078": 2}], "k\u0065y": 3})", {"key|number|3|1"},
+       {"warning duplicate key[0].x 0", "warning duplicate key 0"}},
   };
   for (const auto& c : cases) {
     const Document doc = json(c.text);
