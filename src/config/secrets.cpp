@@ -60,31 +60,32 @@ bool startsFolded(std::string_view text, std::string_view word) {
 }
 
 bool containsFolded(std::string_view text, std::string_view word) {
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if (startsFolded(text.substr(at), word)) return true;
+  for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
+    if (asciiLower(text[at]) == word[0] && startsFolded(text.substr(at), word)) return true;
   }
   return false;
 }
 
-// A word that every alternative of the key pattern contains.
-constexpr std::string_view keyWords[] = {"pass", "secret",  "token",  "api",        "private",
-                                         "access", "auth", "bearer", "connection", "database"};
+// A word that every alternative of the key pattern contains; in order, so
+// that the words with one first letter stand together.
+constexpr std::string_view keyWords[] = {"access", "api",  "auth",    "bearer", "connection",
+                                         "database", "pass", "private", "secret", "token"};
+constexpr std::size_t keyWordCount = std::size(keyWords);
 
 // Most key paths hold none of the words; one pass that looks closer only at
 // letters that begin one costs far less than a call of RE2.
 bool mayNameSecret(std::string_view key) {
-  static constexpr std::array<bool, 128> beginsWord = [] {
-    std::array<bool, 128> t{};
-    for (std::string_view word : keyWords) t[std::size_t(word[0])] = true;
+  static constexpr std::array<std::size_t, 128> firstWithLetter = [] {
+    std::array<std::size_t, 128> t{};
+    t.fill(keyWordCount);
+    for (std::size_t i = keyWordCount; i-- > 0;) t[std::size_t(keyWords[i][0])] = i;
     return t;
   }();
   for (std::size_t at = 0; at < key.size(); ++at) {
-    const unsigned char c = static_cast<unsigned char>(key[at]);
-    if (c >= 0x80) return true;
-    const char first = asciiLower(char(c));
-    if (!beginsWord[std::size_t(first)]) continue;
-    for (std::string_view word : keyWords) {
-      if (word[0] == first && startsFolded(key.substr(at), word)) return true;
+    if (static_cast<unsigned char>(key[at]) >= 0x80) return true;
+    const char first = asciiLower(key[at]);
+    for (std::size_t i = firstWithLetter[std::size_t(first)]; i < keyWordCount && keyWords[i][0] == first; ++i) {
+      if (startsFolded(key.substr(at), keyWords[i])) return true;
     }
   }
   return false;
@@ -115,11 +116,8 @@ bool hasMarkOrLongRun(std::string_view value) {
   return false;
 }
 
-bool isAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// What each form of the value pattern needs, in the pattern's order.
+// What each form of the value pattern needs, in the pattern's order, for an
+// ASCII value.
 bool mayMatchValueForm(std::string_view value) {
   const auto has = [value](std::string_view part) { return value.find(part) != std::string_view::npos; };
   return has("-----") ||
@@ -129,7 +127,7 @@ bool mayMatchValueForm(std::string_view value) {
 }
 
 bool mayHoldSecretValue(std::string_view value) {
-  return hasMarkOrLongRun(value) && (!isAscii(value) || mayMatchValueForm(value));
+  return hasMarkOrLongRun(value) && (skipAscii(value, 0) != value.size() || mayMatchValueForm(value));
 }
 
 }  // namespace

@@ -57,8 +57,8 @@ class YamlDocumentBuilder {
     node.line = line;
     if (open_.empty()) {
       if (!document.root_) document.root_ = &node;
-    } else if (open_.back()) {
-      open_.back()->content.push_back(&node);
+    } else if (open_.back().node) {
+      children_.push_back(&node);
     }
     return &node;
   }
@@ -88,9 +88,17 @@ class YamlDocumentBuilder {
     return resolvePlainTag(text);
   }
 
-  void open(YamlNode* node) { open_.push_back(node); }
+  void open(YamlNode* node) { open_.push_back({node, children_.size()}); }
+
+  // The content of a container is known whole only at its end: stored then
+  // in one allocation of the right size.
   void close() {
-    if (!open_.empty()) open_.pop_back();
+    if (open_.empty()) return;
+    const Open last = open_.back();
+    open_.pop_back();
+    const auto first = children_.begin() + std::ptrdiff_t(last.firstChild);
+    if (last.node) last.node->content.assign(first, children_.end());
+    children_.erase(first, children_.end());
   }
 
   void anchor(fy_token* token, YamlNode* node) {
@@ -109,13 +117,19 @@ class YamlDocumentBuilder {
 
  private:
   void dropFromHere() {
-    for (YamlNode* node : open_) {
-      if (node) node->truncated = true;
+    for (const Open& open : open_) {
+      if (open.node) open.node->truncated = true;
     }
   }
 
+  struct Open {
+    YamlNode* node;          // null for a container that was not stored
+    std::size_t firstChild;  // in children_
+  };
+
   std::string_view input_;
-  std::vector<YamlNode*> open_;  // null for a container that was not stored
+  std::vector<Open> open_;
+  std::vector<const YamlNode*> children_;  // of the open containers, in file order
   std::unordered_map<std::string, const YamlNode*> anchors_;
 };
 
