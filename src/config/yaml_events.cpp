@@ -2,6 +2,7 @@
 
 #include <libfyaml.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -52,7 +53,7 @@ class YamlDocumentBuilder {
       dropFromHere();
       return nullptr;
     }
-    YamlNode& node = document.nodes_.emplace_back();
+    YamlNode& node = document.nodes_.emplace_back(document.memory_.get());
     node.kind = kind;
     node.line = line;
     if (open_.empty()) {
@@ -70,7 +71,13 @@ class YamlDocumentBuilder {
     if (!before(text.data(), input_.data()) && !before(input_.data() + input_.size(), text.data() + text.size())) {
       return text;
     }
-    return document.texts_.emplace_back(text);
+    return copy(text);
+  }
+
+  std::string_view copy(std::string_view text) {
+    char* out = static_cast<char*>(document.memory_->allocate(text.size(), 1));
+    std::copy(text.begin(), text.end(), out);
+    return {out, text.size()};
   }
 
   // "tag:yaml.org,2002:int" is written "!!int"; other tags stay as resolved.
@@ -79,7 +86,7 @@ class YamlDocumentBuilder {
     const std::string_view full = tokenText(token);
     if (full == "!") return implied;
     if (!full.starts_with(coreTagPrefix)) return keep(full);
-    return document.texts_.emplace_back("!!" + std::string(full.substr(coreTagPrefix.size())));
+    return copy("!!" + std::string(full.substr(coreTagPrefix.size())));
   }
 
   std::string_view scalarTag(fy_token* tagToken, fy_token* value, std::string_view text) {
