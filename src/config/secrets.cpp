@@ -59,11 +59,21 @@ bool startsFolded(std::string_view text, std::string_view word) {
   return true;
 }
 
-bool containsFolded(std::string_view text, std::string_view word) {
-  for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
-    if (asciiLower(text[at]) == word[0] && startsFolded(text.substr(at), word)) return true;
-  }
-  return false;
+char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+// Whether `text` holds `word` (lower case) in any letter case. The search
+// runs from each place of `pivot`, a character of the word that is rare in
+// prose: a search for one byte is far faster than a comparison at each
+// position.
+bool containsFolded(std::string_view text, std::string_view word, char pivot) {
+  const std::size_t offset = word.find(pivot);
+  const auto holdsAround = [&](char c) {
+    for (std::size_t at = text.find(c, offset); at != std::string_view::npos; at = text.find(c, at + 1)) {
+      if (startsFolded(text.substr(at - offset), word)) return true;
+    }
+    return false;
+  };
+  return holdsAround(pivot) || (asciiUpper(pivot) != pivot && holdsAround(asciiUpper(pivot)));
 }
 
 // A word that every alternative of the key pattern contains; in order, so
@@ -91,43 +101,17 @@ bool mayNameSecret(std::string_view key) {
   return false;
 }
 
-// Every form of the value pattern needs one of "-", "_", "." or ":", or (the
-// access-key ID) a run of twenty ASCII letters and digits; text outside ASCII
-// always goes on. Long prose values are common, and this one pass spares
-// them the rest.
-bool hasMarkOrLongRun(std::string_view value) {
-  // How far a byte takes the run: a letter or digit one step, any other byte
-  // back to zero, a mark or a byte outside ASCII at once to the end.
-  constexpr std::size_t longRun = 20;
-  static constexpr std::array<unsigned char, 256> step = [] {
-    std::array<unsigned char, 256> t{};
-    for (int c = '0'; c <= '9'; ++c) t[std::size_t(c)] = 1;
-    for (int c = 'a'; c <= 'z'; ++c) t[std::size_t(c)] = t[std::size_t(c - 32)] = 1;
-    for (unsigned char c : std::string_view("-_.:")) t[c] = longRun;
-    for (int c = 0x80; c < 0x100; ++c) t[std::size_t(c)] = longRun;
-    return t;
-  }();
-  std::size_t run = 0;
-  for (const char ch : value) {
-    const std::size_t s = step[static_cast<unsigned char>(ch)];
-    run = s == 0 ? 0 : run + s;
-    if (run >= longRun) return true;
-  }
-  return false;
-}
-
-// What each form of the value pattern needs, in the pattern's order, for an
-// ASCII value.
-bool mayMatchValueForm(std::string_view value) {
+// What each form of the value pattern needs, in the pattern's order. Every
+// test but the first searches for one byte at a time, which is fast even on
+// the long prose values that are common and fail them all.
+bool mayHoldSecretValue(std::string_view value) {
+  if (skipAscii(value, 0) != value.size()) return true;
   const auto has = [value](std::string_view part) { return value.find(part) != std::string_view::npos; };
   return has("-----") ||
-         (has("_") && (containsFolded(value, "gh") || containsFolded(value, "github_pat"))) ||
-         (has("-") && containsFolded(value, "sk-")) || (value.size() >= 20 && containsFolded(value, "akia")) ||
-         (value.size() >= 32 && std::count(value.begin(), value.end(), '.') == 2) || (has("://") && has("@"));
-}
-
-bool mayHoldSecretValue(std::string_view value) {
-  return hasMarkOrLongRun(value) && (skipAscii(value, 0) != value.size() || mayMatchValueForm(value));
+         (has("_") && (containsFolded(value, "gh", 'h') || containsFolded(value, "github_pat", '_'))) ||
+         (has("-") && containsFolded(value, "sk-", '-')) || containsFolded(value, "akia", 'k') ||
+         (value.size() >= 32 && has(".") && std::count(value.begin(), value.end(), '.') == 2) ||
+         (has("://") && has("@"));
 }
 
 }  // namespace
