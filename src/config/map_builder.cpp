@@ -10,6 +10,11 @@ constexpr std::size_t scanLimit = 16;
 
 }  // namespace
 
+void MapBuilder::reserve(std::size_t members) {
+  map_.reserve(members);
+  if (members > scanLimit) index_.reserve(members);
+}
+
 std::optional<std::size_t> MapBuilder::find(std::string_view name) {
   if (map_.size() < scanLimit) {
     for (std::size_t i = 0; i < map_.size(); ++i) {

@@ -25,7 +25,8 @@ namespace varnel::config {
 
 class MapBuilder {
  public:
-  void reserve(std::size_t members) { map_.reserve(members); }
+  // Room for `members` members, when the reader knows how many follow.
+  void reserve(std::size_t members);
 
   // The member named `name`: the earlier one when the name was read before
   // (`repeated` is then set), else a new one with a null value. Valid until
