@@ -48,7 +48,8 @@ const RE2& valuePattern() {
 // folds some other characters (U+017F, U+212A) to ASCII letters, so any text
 // with a byte outside ASCII goes to RE2.
 
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+constexpr char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+constexpr char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 // `word` is lower case.
 bool startsFolded(std::string_view text, std::string_view word) {
@@ -58,8 +59,6 @@ bool startsFolded(std::string_view text, std::string_view word) {
   }
   return true;
 }
-
-char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 // Whether `text` holds `word` (lower case) in any letter case. The search
 // runs from each place of `pivot`, a character of the word that is rare in
@@ -85,16 +84,24 @@ constexpr std::size_t keyWordCount = std::size(keyWords);
 // Most key paths hold none of the words; one pass that looks closer only at
 // letters that begin one costs far less than a call of RE2.
 bool mayNameSecret(std::string_view key) {
-  static constexpr std::array<std::size_t, 128> firstWithLetter = [] {
-    std::array<std::size_t, 128> t{};
-    t.fill(keyWordCount);
-    for (std::size_t i = keyWordCount; i-- > 0;) t[std::size_t(keyWords[i][0])] = i;
+  // For each byte: the first word that begins with it in either letter case,
+  // `none` when no word does, `foreign` outside ASCII.
+  static constexpr unsigned char none = keyWordCount, foreign = keyWordCount + 1;
+  static constexpr std::array<unsigned char, 256> firstWord = [] {
+    std::array<unsigned char, 256> t{};
+    t.fill(none);
+    for (std::size_t c = 0x80; c < 0x100; ++c) t[c] = foreign;
+    for (std::size_t i = keyWordCount; i-- > 0;) {
+      t[std::size_t(keyWords[i][0])] = t[std::size_t(asciiUpper(keyWords[i][0]))] = static_cast<unsigned char>(i);
+    }
     return t;
   }();
   for (std::size_t at = 0; at < key.size(); ++at) {
-    if (static_cast<unsigned char>(key[at]) >= 0x80) return true;
-    const char first = asciiLower(key[at]);
-    for (std::size_t i = firstWithLetter[std::size_t(first)]; i < keyWordCount && keyWords[i][0] == first; ++i) {
+    const std::size_t first = firstWord[static_cast<unsigned char>(key[at])];
+    if (first == none) continue;
+    if (first == foreign) return true;
+    const char letter = keyWords[first][0];
+    for (std::size_t i = first; i < keyWordCount && keyWords[i][0] == letter; ++i) {
       if (startsFolded(key.substr(at), keyWords[i])) return true;
     }
   }
