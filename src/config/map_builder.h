@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,8 +45,10 @@ class MapBuilder {
   std::optional<std::size_t> find(std::string_view name);
 
   GenericMap map_;
-  // Built once the map outgrows a short scan; positions in map_ by name.
-  std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> index_;
+  // Built once the map outgrows a short scan: positions in map_ by name, its
+  // nodes taken from memory_ and freed at once with the builder.
+  std::pmr::monotonic_buffer_resource memory_;
+  std::pmr::unordered_map<std::pmr::string, std::size_t, NameHash, std::equal_to<>> index_{&memory_};
 };
 
 }  // namespace varnel::config
