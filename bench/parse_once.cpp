@@ -4,8 +4,6 @@
 // toml++ for .toml, the JSON tokenizer for .json.
 //
 // usage: parse_once [--alone] FILE
-#include <libfyaml.h>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -15,28 +13,11 @@
 
 #include "config/json_tokenizer.h"
 #include "config/parse.h"
+#include "libfyaml_pass.h"
 
 namespace {
 
 using namespace varnel;
-
-std::size_t libfyamlEvents(const std::string& input) {
-  fy_parse_cfg cfg{};
-  cfg.flags = FYPCF_QUIET;
-  fy_parser* parser = fy_parser_create(&cfg);
-  fy_parser_set_string(parser, input.data(), input.size());
-  std::size_t bytes = 0;
-  while (fy_event* event = fy_parser_parse(parser)) {
-    if (event->type == FYET_SCALAR) {
-      std::size_t length = 0;
-      fy_token_get_text(event->scalar.value, &length);
-      bytes += length;
-    }
-    fy_parser_event_free(parser, event);
-  }
-  fy_parser_destroy(parser);
-  return bytes;
-}
 
 std::size_t jsonTokens(const std::string& input) {
   config::JsonTokenizer tokens(input);
@@ -47,7 +28,7 @@ std::size_t jsonTokens(const std::string& input) {
 
 std::size_t alone(const std::string& path, const std::string& input) {
   const std::string format = config::Format(path);
-  if (format == "yaml") return libfyamlEvents(input);
+  if (format == "yaml") return bench::libfyamlEventPass(input);
   if (format == "toml") return toml::parse(input).size();
   if (format == "json") return jsonTokens(input);
   return 0;

@@ -40,17 +40,8 @@ TEST(JsonReader, DuplicatesInALargeObject) {
   std::string text = "{";
   for (int i = 39; i >= 0; --i) text += "\"m" + std::to_string(100 + i) + "\": " + std::to_string(i) + ", ";
   text += R"("m105": {"x": 1, "x": 2}, "m139": 7})";
-  Strings entries;
-  for (int i = 0; i < 40; ++i) {
-    const std::string name = "m" + std::to_string(100 + i);
-    if (i == 5) {
-      entries.insert(entries.end(), {name + "|object|1 items|1", name + ".x|number|2|2"});
-    } else {
-      entries.push_back(name + "|number|" + std::to_string(i == 39 ? 7 : i) + "|1");
-    }
-  }
   const Document doc = json(text);
-  EXPECT_EQ(entryLines(doc), entries);
+  EXPECT_EQ(entryLines(doc), test::repeatsInALargeMap());
   EXPECT_EQ(findings(doc), (Strings{"warning duplicate m105 0", "warning duplicate m105.x 0", "warning duplicate m139 0"}));
 }
 

@@ -84,24 +84,14 @@ std::string aliasBomb() {
   return s;
 }
 
-
 // Forty keys written in descending order, then repeats of two of them, the
 // first holding a repeat of its own: findings in reading order, final values.
 TEST(YamlReader, DuplicatesInALargeMapping) {
   std::string text;
   for (int i = 39; i >= 0; --i) text += "m" + std::to_string(100 + i) + ": " + std::to_string(i) + "\n";
   text += "m105:\n  x: 1\n  x: 2\nm139: 7\n";
-  Strings entries;
-  for (int i = 0; i < 40; ++i) {
-    const std::string name = "m" + std::to_string(100 + i);
-    if (i == 5) {
-      entries.insert(entries.end(), {name + "|object|1 items|1", name + ".x|number|2|2"});
-    } else {
-      entries.push_back(name + "|number|" + std::to_string(i == 39 ? 7 : i) + "|1");
-    }
-  }
   const Document doc = yaml(text);
-  EXPECT_EQ(entryLines(doc), entries);
+  EXPECT_EQ(entryLines(doc), test::repeatsInALargeMap());
   EXPECT_EQ(findings(doc), (Strings{"warning duplicate m105 41", "warning duplicate m105.x 43", "warning duplicate m139 44"}));
 }
 TEST(YamlReader, FailuresAndTheirMessages) {
