@@ -4,12 +4,13 @@
 // toml++ for .toml, the JSON tokenizer for .json.
 //
 // usage: parse_once [--alone] FILE
+#include <toml++/toml.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <toml++/toml.h>
 
 #include "config/json_tokenizer.h"
 #include "config/parse.h"

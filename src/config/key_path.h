@@ -28,7 +28,8 @@ std::string elementPath(std::string_view path, std::size_t index);
 class PendingPath {
  public:
   explicit PendingPath(std::string_view path) : parent_(path) {}
-  PendingPath(std::string_view parent, std::string_view member) : parent_(parent), member_(member), step_(Step::member) {}
+  PendingPath(std::string_view parent, std::string_view member)
+      : parent_(parent), member_(member), step_(Step::member) {}
   PendingPath(std::string_view parent, std::size_t index) : parent_(parent), index_(index), step_(Step::element) {}
 
   std::string text() const;

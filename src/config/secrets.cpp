@@ -77,7 +77,7 @@ bool containsFolded(std::string_view text, std::string_view word, char pivot) {
 
 // A word that every alternative of the key pattern contains; in order, so
 // that the words with one first letter stand together.
-constexpr std::string_view keyWords[] = {"access", "api",  "auth",    "bearer", "connection",
+constexpr std::string_view keyWords[] = {"access",   "api",  "auth",    "bearer", "connection",
                                          "database", "pass", "private", "secret", "token"};
 constexpr std::size_t keyWordCount = std::size(keyWords);
 
@@ -108,14 +108,13 @@ bool mayNameSecret(std::string_view key) {
   return false;
 }
 
-// What each form of the value pattern needs, in the pattern's order. Every
-// test but the first searches for one byte at a time, which is fast even on
-// the long prose values that are common and fail them all.
+// What each form of the value pattern needs, in the pattern's order. The
+// tests mostly search for single bytes, which stays fast on long prose
+// values: they are common, and fail them all.
 bool mayHoldSecretValue(std::string_view value) {
   if (skipAscii(value, 0) != value.size()) return true;
   const auto has = [value](std::string_view part) { return value.find(part) != std::string_view::npos; };
-  return has("-----") ||
-         (has("_") && (containsFolded(value, "gh", 'h') || containsFolded(value, "github_pat", '_'))) ||
+  return has("-----") || (has("_") && (containsFolded(value, "gh", 'h') || containsFolded(value, "github_pat", '_'))) ||
          (has("-") && containsFolded(value, "sk-", '-')) || containsFolded(value, "akia", 'k') ||
          (value.size() >= 32 && has(".") && std::count(value.begin(), value.end(), '.') == 2) ||
          (has("://") && has("@"));

@@ -42,7 +42,8 @@ TEST(JsonReader, DuplicatesInALargeObject) {
   text += R"("m105": {"x": 1, "x": 2}, "m139": 7})";
   const Document doc = json(text);
   EXPECT_EQ(entryLines(doc), test::repeatsInALargeMap());
-  EXPECT_EQ(findings(doc), (Strings{"warning duplicate m105 0", "warning duplicate m105.x 0", "warning duplicate m139 0"}));
+  EXPECT_EQ(findings(doc),
+            (Strings{"warning duplicate m105 0", "warning duplicate m105.x 0", "warning duplicate m139 0"}));
 }
 
 TEST(JsonReader, ValuesAndLiteralNumbers) {

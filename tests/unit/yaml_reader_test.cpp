@@ -92,7 +92,8 @@ TEST(YamlReader, DuplicatesInALargeMapping) {
   text += "m105:\n  x: 1\n  x: 2\nm139: 7\n";
   const Document doc = yaml(text);
   EXPECT_EQ(entryLines(doc), test::repeatsInALargeMap());
-  EXPECT_EQ(findings(doc), (Strings{"warning duplicate m105 41", "warning duplicate m105.x 43", "warning duplicate m139 44"}));
+  EXPECT_EQ(findings(doc),
+            (Strings{"warning duplicate m105 41", "warning duplicate m105.x 43", "warning duplicate m139 44"}));
 }
 TEST(YamlReader, FailuresAndTheirMessages) {
   struct Case {
