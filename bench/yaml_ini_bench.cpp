@@ -5,9 +5,10 @@
 // event pass over the same 10 MB of YAML is the yardstick for the YAML reader.
 //
 // With VARNEL_BENCH_DIR set, the 3 MB inputs are read from DIR/bench.yaml and
-// DIR/bench.ini instead (as written by the peers' generator).
+// DIR/bench.ini instead (as written by the peers' generator). With
+// VARNEL_BENCH_WRITE=DIR set, writes the 10 MB inputs to DIR/bench10.yaml and
+// DIR/bench10.ini and exits, for whole-process measurements.
 #include <benchmark/benchmark.h>
-#include <libfyaml.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "config/parse.h"
+#include "libfyaml_pass.h"
 
 namespace {
 
@@ -135,26 +137,10 @@ void ParseYaml10MB(benchmark::State& state) { parse(state, "bench.yaml", yaml10(
 void ParseIni(benchmark::State& state) { parse(state, "bench.ini", ini3(), iniEntries); }
 void ParseIni10MB(benchmark::State& state) { parse(state, "bench.ini", ini10(), iniEntries); }
 
-// libfyaml alone: every event of the stream, with each scalar's text.
+// libfyaml alone.
 void LibfyamlEvents10MB(benchmark::State& state) {
   const std::string& input = yaml10();
-  for (auto _ : state) {
-    fy_parse_cfg cfg{};
-    cfg.flags = FYPCF_QUIET;
-    fy_parser* parser = fy_parser_create(&cfg);
-    fy_parser_set_string(parser, input.data(), input.size());
-    std::size_t bytes = 0;
-    while (fy_event* event = fy_parser_parse(parser)) {
-      if (event->type == FYET_SCALAR) {
-        std::size_t length = 0;
-        fy_token_get_text(event->scalar.value, &length);
-        bytes += length;
-      }
-      fy_parser_event_free(parser, event);
-    }
-    fy_parser_destroy(parser);
-    benchmark::DoNotOptimize(bytes);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(bench::libfyamlEventPass(input));
   report(state, input, yamlEntries);
 }
 
@@ -166,4 +152,14 @@ BENCHMARK(ParseIni10MB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (const char* dir = std::getenv("VARNEL_BENCH_WRITE")) {
+    std::ofstream(std::string(dir) + "/bench10.yaml", std::ios::binary) << yaml10();
+    std::ofstream(std::string(dir) + "/bench10.ini", std::ios::binary) << ini10();
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -52,8 +52,10 @@ struct LocalDateTime {
 
 struct GenericValue;
 using GenericList = std::vector<GenericValue>;
-// Member names in byte order, which is also the order entries come out in.
-using GenericMap = std::map<std::string, GenericValue, std::less<>>;
+// Members with unique names, in the order the reader met them; Normalize puts
+// them in byte order of name. A vector keeps a map to one allocation where a
+// node-based map would take one per member.
+using GenericMap = std::vector<std::pair<std::string, GenericValue>>;
 
 struct GenericValue {
   using Data = std::variant<Null, std::string, bool, JsonNumber, std::int64_t, std::uint64_t, double, Instant,

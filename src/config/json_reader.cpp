@@ -2,6 +2,7 @@
 
 #include "config/key_path.h"
 #include "config/limits.h"
+#include "config/map_builder.h"
 #include "config/messages.h"
 #include "config/read_error.h"
 #include "config/readers.h"
@@ -12,41 +13,38 @@ namespace {
 
 using Kind = JsonToken::Kind;
 
-GenericList readList(Document& doc, JsonTokenizer& tokens, const std::string& path, std::int64_t depth) {
+GenericValue readValue(Document& doc, JsonTokenizer& tokens, const PendingPath& where, std::int64_t depth);
+
+GenericList readList(Document& doc, JsonTokenizer& tokens, const PendingPath& where, std::int64_t depth) {
+  const std::string path = where.text();
   GenericList list;
   while (tokens.more()) {
-    list.push_back(jsonValue(doc, tokens, elementPath(path, list.size()), depth + 1));
+    list.push_back(readValue(doc, tokens, PendingPath(path, list.size()), depth + 1));
     if (list.size() > limits::nodes) throw ReadError("too many entries");
   }
   tokens.next();  // the closing bracket
   return list;
 }
 
-GenericMap readMap(Document& doc, JsonTokenizer& tokens, const std::string& path, std::int64_t depth) {
-  GenericMap map;
+GenericMap readMap(Document& doc, JsonTokenizer& tokens, const PendingPath& where, std::int64_t depth) {
+  const std::string path = where.text();
+  MapBuilder members;
   while (tokens.more()) {
     const JsonToken name = tokens.next();
     if (name.kind != Kind::string) throw ReadError("object key must be a string");
-    std::string key(name.text);
-    const std::string memberPath = Child(path, key);
-    auto found = map.find(key);
-    if (found != map.end()) {
-      doc.Issue(severity::warning, code::duplicate, memberPath, 0, std::string(message::duplicateKey));
+    bool repeated = false;
+    GenericMap::value_type& member = members.member(name.text, repeated);
+    if (repeated) {
+      doc.Issue(severity::warning, code::duplicate, Child(path, member.first), 0, std::string(message::duplicateKey));
     }
-    GenericValue value = jsonValue(doc, tokens, memberPath, depth + 1);
-    if (found != map.end()) {
-      found->second = std::move(value);
-    } else {
-      map.emplace_hint(map.end(), std::move(key), std::move(value));
-    }
+    // The name as stored: the token's text does not outlive the next token.
+    member.second = readValue(doc, tokens, PendingPath(path, member.first), depth + 1);
   }
   tokens.next();  // the closing brace
-  return map;
+  return std::move(members).take();
 }
 
-}  // namespace
-
-GenericValue jsonValue(Document& doc, JsonTokenizer& tokens, const std::string& path, std::int64_t depth) {
+GenericValue readValue(Document& doc, JsonTokenizer& tokens, const PendingPath& where, std::int64_t depth) {
   if (++doc.nodes > limits::nodes) throw ReadError("too many entries");
   if (depth > limits::depth) throw ReadError("too many levels");
   const JsonToken token = tokens.next();
@@ -55,10 +53,16 @@ GenericValue jsonValue(Document& doc, JsonTokenizer& tokens, const std::string& 
     case Kind::number: return JsonNumber{std::string(token.text)};
     case Kind::boolean: return token.flag;
     case Kind::null: return Null{};
-    case Kind::beginArray: return readList(doc, tokens, path, depth);
-    case Kind::beginObject: return readMap(doc, tokens, path, depth);
+    case Kind::beginArray: return readList(doc, tokens, where, depth);
+    case Kind::beginObject: return readMap(doc, tokens, where, depth);
     default: throw ReadError("unexpected delimiter");
   }
+}
+
+}  // namespace
+
+GenericValue jsonValue(Document& doc, JsonTokenizer& tokens, const std::string& path, std::int64_t depth) {
+  return readValue(doc, tokens, PendingPath(path), depth);
 }
 
 GenericValue readJsonText(Document& doc, std::string_view text) {

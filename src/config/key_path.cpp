@@ -37,4 +37,13 @@ std::string elementPath(std::string_view path, std::size_t index) {
   return out;
 }
 
+std::string PendingPath::text() const {
+  switch (step_) {
+    case Step::member: return Child(parent_, member_);
+    case Step::element: return elementPath(parent_, index_);
+    case Step::none: break;
+  }
+  return std::string(parent_);
+}
+
 }  // namespace varnel::config

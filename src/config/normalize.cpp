@@ -1,4 +1,5 @@
 // Document::Normalize: flattening a generic value tree into entries.
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 
@@ -49,6 +50,17 @@ Scalar scalarOf(GenericValue::Data& data) {
       data);
 }
 
+// Pointers rather than the members themselves are sorted: they move at a
+// fraction of the cost.
+std::vector<GenericMap::value_type*> byName(GenericMap& map) {
+  std::vector<GenericMap::value_type*> order;
+  order.reserve(map.size());
+  for (auto& member : map) order.push_back(&member);
+  const auto before = [](const auto* a, const auto* b) { return a->first < b->first; };
+  if (!std::is_sorted(order.begin(), order.end(), before)) std::sort(order.begin(), order.end(), before);
+  return order;
+}
+
 std::string shown(std::string path) { return path.empty() ? std::string("$") : std::move(path); }
 
 }  // namespace
@@ -59,7 +71,9 @@ void Document::Normalize(GenericValue value, std::string path, std::int64_t dept
   }
   if (auto* map = std::get_if<GenericMap>(&value.data)) {
     if (!path.empty() || map->empty()) Add(shown(path), "object", items(map->size()), depth);
-    for (auto& [name, member] : *map) Normalize(std::move(member), Child(path, name), depth + 1);
+    for (GenericMap::value_type* member : byName(*map)) {
+      Normalize(std::move(member->second), Child(path, member->first), depth + 1);
+    }
     return;
   }
   if (auto* list = std::get_if<GenericList>(&value.data)) {

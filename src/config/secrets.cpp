@@ -1,5 +1,6 @@
 #include "config/secrets.h"
 
+#include <algorithm>
 #include <array>
 
 #include <re2/re2.h>
@@ -42,33 +43,86 @@ const RE2& valuePattern() {
   return re;
 }
 
-// Every form above needs one of "-", "_", "." or ":", or (the access-key ID)
-// a run of twenty ASCII letters and digits; text outside ASCII has other
-// spellings of letters under case-insensitive matching, so it always goes to
-// the scan. Long prose values are common, and this spares them the scan.
-bool mayHoldSecretValue(std::string_view value) {
-  enum : unsigned char { other, alnum, mark };
-  static constexpr std::array<unsigned char, 256> kind = [] {
+// The prefilters below answer "RE2 cannot match" only when that is certain.
+// They compare letters in ASCII only: RE2's case-insensitive matching also
+// folds some other characters (U+017F, U+212A) to ASCII letters, so any text
+// with a byte outside ASCII goes to RE2.
+
+constexpr char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+constexpr char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+// `word` is lower case.
+bool startsFolded(std::string_view text, std::string_view word) {
+  if (text.size() < word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (asciiLower(text[i]) != word[i]) return false;
+  }
+  return true;
+}
+
+// Whether `text` holds `word` (lower case) in any letter case. The search
+// runs from each place of `pivot`, a character of the word that is rare in
+// prose: a search for one byte is far faster than a comparison at each
+// position.
+bool containsFolded(std::string_view text, std::string_view word, char pivot) {
+  const std::size_t offset = word.find(pivot);
+  const auto holdsAround = [&](char c) {
+    for (std::size_t at = text.find(c, offset); at != std::string_view::npos; at = text.find(c, at + 1)) {
+      if (startsFolded(text.substr(at - offset), word)) return true;
+    }
+    return false;
+  };
+  return holdsAround(pivot) || (asciiUpper(pivot) != pivot && holdsAround(asciiUpper(pivot)));
+}
+
+// A word that every alternative of the key pattern contains; in order, so
+// that the words with one first letter stand together.
+constexpr std::string_view keyWords[] = {"access",   "api",  "auth",    "bearer", "connection",
+                                         "database", "pass", "private", "secret", "token"};
+constexpr std::size_t keyWordCount = std::size(keyWords);
+
+// Most key paths hold none of the words; one pass that looks closer only at
+// letters that begin one costs far less than a call of RE2.
+bool mayNameSecret(std::string_view key) {
+  // For each byte: the first word that begins with it in either letter case,
+  // `none` when no word does, `foreign` outside ASCII.
+  static constexpr unsigned char none = keyWordCount, foreign = keyWordCount + 1;
+  static constexpr std::array<unsigned char, 256> firstWord = [] {
     std::array<unsigned char, 256> t{};
-    for (int c = '0'; c <= '9'; ++c) t[std::size_t(c)] = alnum;
-    for (int c = 'a'; c <= 'z'; ++c) t[std::size_t(c)] = t[std::size_t(c - 32)] = alnum;
-    for (unsigned char c : std::string_view("-_.:")) t[c] = mark;
-    for (int c = 0x80; c < 0x100; ++c) t[std::size_t(c)] = mark;
+    t.fill(none);
+    for (std::size_t c = 0x80; c < 0x100; ++c) t[c] = foreign;
+    for (std::size_t i = keyWordCount; i-- > 0;) {
+      t[std::size_t(keyWords[i][0])] = t[std::size_t(asciiUpper(keyWords[i][0]))] = static_cast<unsigned char>(i);
+    }
     return t;
   }();
-  std::size_t run = 0;
-  for (const char ch : value) {
-    const unsigned char k = kind[static_cast<unsigned char>(ch)];
-    if (k == mark) return true;
-    run = (run + 1) * k;
-    if (run >= 20) return true;
+  for (std::size_t at = 0; at < key.size(); ++at) {
+    const std::size_t first = firstWord[static_cast<unsigned char>(key[at])];
+    if (first == none) continue;
+    if (first == foreign) return true;
+    const char letter = keyWords[first][0];
+    for (std::size_t i = first; i < keyWordCount && keyWords[i][0] == letter; ++i) {
+      if (startsFolded(key.substr(at), keyWords[i])) return true;
+    }
   }
   return false;
 }
 
+// What each form of the value pattern needs, in the pattern's order. The
+// tests mostly search for single bytes, which stays fast on long prose
+// values: they are common, and fail them all.
+bool mayHoldSecretValue(std::string_view value) {
+  if (skipAscii(value, 0) != value.size()) return true;
+  const auto has = [value](std::string_view part) { return value.find(part) != std::string_view::npos; };
+  return has("-----") || (has("_") && (containsFolded(value, "gh", 'h') || containsFolded(value, "github_pat", '_'))) ||
+         (has("-") && containsFolded(value, "sk-", '-')) || containsFolded(value, "akia", 'k') ||
+         (value.size() >= 32 && has(".") && std::count(value.begin(), value.end(), '.') == 2) ||
+         (has("://") && has("@"));
+}
+
 }  // namespace
 
-bool secretKeyMatch(std::string_view key) { return RE2::PartialMatch(key, keyPattern()); }
+bool secretKeyMatch(std::string_view key) { return mayNameSecret(key) && RE2::PartialMatch(key, keyPattern()); }
 
 bool secretValueMatch(std::string_view value) {
   return mayHoldSecretValue(value) && RE2::PartialMatch(value, valuePattern());

@@ -59,19 +59,20 @@ void appendUtf8(std::string& out, char32_t c) {
   }
 }
 
+std::size_t skipAscii(std::string_view text, std::size_t from) {
+  // Most configuration text is ASCII: skip it eight bytes at a time.
+  std::size_t i = from;
+  std::uint64_t block;
+  while (i + 8 <= text.size() && (std::memcpy(&block, text.data() + i, 8), (block & 0x8080808080808080ULL) == 0)) {
+    i += 8;
+  }
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  return i;
+}
+
 bool isValidUtf8(std::string_view text) {
   char32_t c;
-  for (std::size_t i = 0; i < text.size();) {
-    // Most configuration text is ASCII: skip it eight bytes at a time.
-    std::uint64_t block;
-    while (i + 8 <= text.size() && (std::memcpy(&block, text.data() + i, 8), (block & 0x8080808080808080ULL) == 0)) {
-      i += 8;
-    }
-    if (i >= text.size()) break;
-    if (static_cast<unsigned char>(text[i]) < 0x80) {
-      ++i;
-      continue;
-    }
+  for (std::size_t i = skipAscii(text, 0); i < text.size(); i = skipAscii(text, i)) {
     const std::size_t n = decodeUtf8(text, i, c);
     if (n == 0) return false;
     i += n;

@@ -15,6 +15,9 @@ namespace varnel::config {
 std::size_t decodeUtf8(std::string_view text, std::size_t pos, char32_t& codePoint);
 void appendUtf8(std::string& out, char32_t codePoint);
 bool isValidUtf8(std::string_view text);
+// The position of the first byte at or after `from` that is not ASCII, else
+// the size of the text.
+std::size_t skipAscii(std::string_view text, std::size_t from);
 
 // Code-point-by-code-point mappings; a byte that is not valid UTF-8 is kept.
 std::string toLowerSimple(std::string_view text);  // simple lower-case mapping

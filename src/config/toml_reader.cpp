@@ -150,7 +150,8 @@ struct Converter {
     switch (node.type()) {
       case toml::node_type::table: {
         GenericMap map;
-        for (auto& [key, member] : *node.as_table()) map.emplace(key.str(), convert(member));
+        map.reserve(node.as_table()->size());
+        for (auto& [key, member] : *node.as_table()) map.emplace_back(key.str(), convert(member));
         return map;
       }
       case toml::node_type::array: {

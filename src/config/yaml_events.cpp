@@ -2,6 +2,7 @@
 
 #include <libfyaml.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -52,13 +53,13 @@ class YamlDocumentBuilder {
       dropFromHere();
       return nullptr;
     }
-    YamlNode& node = document.nodes_.emplace_back();
+    YamlNode& node = document.nodes_.emplace_back(document.memory_.get());
     node.kind = kind;
     node.line = line;
     if (open_.empty()) {
       if (!document.root_) document.root_ = &node;
-    } else if (open_.back()) {
-      open_.back()->content.push_back(&node);
+    } else if (open_.back().node) {
+      children_.push_back(&node);
     }
     return &node;
   }
@@ -70,7 +71,13 @@ class YamlDocumentBuilder {
     if (!before(text.data(), input_.data()) && !before(input_.data() + input_.size(), text.data() + text.size())) {
       return text;
     }
-    return document.texts_.emplace_back(text);
+    return copy(text);
+  }
+
+  std::string_view copy(std::string_view text) {
+    char* out = static_cast<char*>(document.memory_->allocate(text.size(), 1));
+    std::copy(text.begin(), text.end(), out);
+    return {out, text.size()};
   }
 
   // "tag:yaml.org,2002:int" is written "!!int"; other tags stay as resolved.
@@ -79,7 +86,7 @@ class YamlDocumentBuilder {
     const std::string_view full = tokenText(token);
     if (full == "!") return implied;
     if (!full.starts_with(coreTagPrefix)) return keep(full);
-    return document.texts_.emplace_back("!!" + std::string(full.substr(coreTagPrefix.size())));
+    return copy("!!" + std::string(full.substr(coreTagPrefix.size())));
   }
 
   std::string_view scalarTag(fy_token* tagToken, fy_token* value, std::string_view text) {
@@ -88,9 +95,17 @@ class YamlDocumentBuilder {
     return resolvePlainTag(text);
   }
 
-  void open(YamlNode* node) { open_.push_back(node); }
+  void open(YamlNode* node) { open_.push_back({node, children_.size()}); }
+
+  // The content of a container is known whole only at its end: stored then
+  // in one allocation of the right size.
   void close() {
-    if (!open_.empty()) open_.pop_back();
+    if (open_.empty()) return;
+    const Open last = open_.back();
+    open_.pop_back();
+    const auto first = children_.begin() + std::ptrdiff_t(last.firstChild);
+    if (last.node) last.node->content.assign(first, children_.end());
+    children_.erase(first, children_.end());
   }
 
   void anchor(fy_token* token, YamlNode* node) {
@@ -109,13 +124,19 @@ class YamlDocumentBuilder {
 
  private:
   void dropFromHere() {
-    for (YamlNode* node : open_) {
-      if (node) node->truncated = true;
+    for (const Open& open : open_) {
+      if (open.node) open.node->truncated = true;
     }
   }
 
+  struct Open {
+    YamlNode* node;          // null for a container that was not stored
+    std::size_t firstChild;  // in children_
+  };
+
   std::string_view input_;
-  std::vector<YamlNode*> open_;  // null for a container that was not stored
+  std::vector<Open> open_;
+  std::vector<const YamlNode*> children_;  // of the open containers, in file order
   std::unordered_map<std::string, const YamlNode*> anchors_;
 };
 

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,12 +37,14 @@ enum class YamlKind { sequence, mapping, scalar, alias };
 
 // Texts are views into the input or into their document.
 struct YamlNode {
+  explicit YamlNode(std::pmr::memory_resource* memory) : content(memory) {}
+
   YamlKind kind = YamlKind::scalar;
   std::string_view tag;    // explicit tag, else resolved: see yaml_scalars.h
   std::string_view value;  // scalars: the text after escapes and folding
   std::int64_t line = 0;
   // Sequence items, or mapping keys and values alternating.
-  std::vector<const YamlNode*> content;
+  std::pmr::vector<const YamlNode*> content;
   const YamlNode* target = nullptr;  // aliases: the anchored node
   bool anchored = false;             // an alias may lead back to it
   // Containers only: content beyond what is stored was dropped because the
@@ -56,8 +59,12 @@ class YamlDocument {
 
  private:
   friend class YamlDocumentBuilder;
-  std::deque<YamlNode> nodes_;     // stable addresses; freed without recursion
-  std::deque<std::string> texts_;  // texts the input does not hold as they are
+  // Nodes, their content and the texts the input does not hold as they are
+  // all live here: allocated by moving a pointer, freed at once, without
+  // recursion. Declared first, so that it goes last.
+  std::unique_ptr<std::pmr::monotonic_buffer_resource> memory_ =
+      std::make_unique<std::pmr::monotonic_buffer_resource>();
+  std::pmr::deque<YamlNode> nodes_{memory_.get()};  // stable addresses
   const YamlNode* root_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include "config/key_path.h"
 #include "config/limits.h"
+#include "config/map_builder.h"
 #include "config/messages.h"
 #include "config/read_error.h"
 #include "config/readers.h"
@@ -22,38 +23,40 @@ void checkComplete(const YamlNode& node) {
   if (node.truncated) throw ReadError("too many entries");
 }
 
-GenericList readSequence(Document& doc, const YamlNode& node, const std::string& path, std::int64_t depth,
+GenericValue readValue(Document& doc, const YamlNode& node, const PendingPath& where, std::int64_t depth,
+                       YamlVisit& visiting);
+
+GenericList readSequence(Document& doc, const YamlNode& node, const PendingPath& where, std::int64_t depth,
                          YamlVisit& visiting) {
+  const std::string path = where.text();
   GenericList list;
   list.reserve(node.content.size());
   for (const YamlNode* item : node.content) {
-    list.push_back(yamlValue(doc, *item, elementPath(path, list.size()), depth + 1, visiting));
+    list.push_back(readValue(doc, *item, PendingPath(path, list.size()), depth + 1, visiting));
   }
   checkComplete(node);
   return list;
 }
 
-GenericMap readMapping(Document& doc, const YamlNode& node, const std::string& path, std::int64_t depth,
+GenericMap readMapping(Document& doc, const YamlNode& node, const PendingPath& where, std::int64_t depth,
                        YamlVisit& visiting) {
-  GenericMap map;
+  const std::string path = where.text();
+  MapBuilder members;
+  members.reserve(node.content.size() / 2);
   for (std::size_t i = 0; i + 1 < node.content.size(); i += 2) {
     const YamlNode& key = *node.content[i];
     if (key.tag == yamlTag::merge) throw ReadError("YAML merge unsupported");
     if (key.kind != YamlKind::scalar || key.tag != yamlTag::str) throw ReadError("YAML keys must be strings");
-    const std::string memberPath = Child(path, key.value);
-    auto found = map.find(key.value);
-    if (found != map.end()) {
-      doc.Issue(severity::warning, code::duplicate, memberPath, key.line, std::string(message::duplicateKey));
+    bool repeated = false;
+    GenericValue& value = members.member(key.value, repeated).second;
+    if (repeated) {
+      doc.Issue(severity::warning, code::duplicate, Child(path, key.value), key.line,
+                std::string(message::duplicateKey));
     }
-    GenericValue value = yamlValue(doc, *node.content[i + 1], memberPath, depth + 1, visiting);
-    if (found != map.end()) {
-      found->second = std::move(value);
-    } else {
-      map.emplace(std::string(key.value), std::move(value));
-    }
+    value = readValue(doc, *node.content[i + 1], PendingPath(path, key.value), depth + 1, visiting);
   }
   checkComplete(node);
-  return map;
+  return std::move(members).take();
 }
 
 GenericValue readScalar(const YamlNode& node) {
@@ -65,13 +68,13 @@ GenericValue readScalar(const YamlNode& node) {
   return std::move(*value);
 }
 
-GenericValue readNode(Document& doc, const YamlNode& node, const std::string& path, std::int64_t depth,
+GenericValue readNode(Document& doc, const YamlNode& node, const PendingPath& where, std::int64_t depth,
                       YamlVisit& visiting) {
   switch (node.kind) {
-    case YamlKind::sequence: return readSequence(doc, node, path, depth, visiting);
-    case YamlKind::mapping: return readMapping(doc, node, path, depth, visiting);
+    case YamlKind::sequence: return readSequence(doc, node, where, depth, visiting);
+    case YamlKind::mapping: return readMapping(doc, node, where, depth, visiting);
     case YamlKind::scalar: return readScalar(node);
-    case YamlKind::alias: return yamlValue(doc, *node.target, path, depth + 1, visiting);
+    case YamlKind::alias: return readValue(doc, *node.target, where, depth + 1, visiting);
   }
   throw ReadError("unsupported YAML node");
 }
@@ -91,17 +94,22 @@ class Visit {
   const YamlNode* node_;
 };
 
-}  // namespace
-
-GenericValue yamlValue(Document& doc, const YamlNode& node, const std::string& path, std::int64_t depth,
+GenericValue readValue(Document& doc, const YamlNode& node, const PendingPath& where, std::int64_t depth,
                        YamlVisit& visiting) {
   if (++doc.nodes > limits::nodes) throw ReadError("too many entries");
   if (depth > limits::depth) throw ReadError("too many levels");
   // Only an anchored container can be reached again through an alias, so
   // only those need to be in the set under visit.
-  if (!node.anchored || node.kind == YamlKind::scalar) return readNode(doc, node, path, depth, visiting);
+  if (!node.anchored || node.kind == YamlKind::scalar) return readNode(doc, node, where, depth, visiting);
   const Visit visit(visiting, node);
-  return readNode(doc, node, path, depth, visiting);
+  return readNode(doc, node, where, depth, visiting);
+}
+
+}  // namespace
+
+GenericValue yamlValue(Document& doc, const YamlNode& node, const std::string& path, std::int64_t depth,
+                       YamlVisit& visiting) {
+  return readValue(doc, node, PendingPath(path), depth, visiting);
 }
 
 GenericValue readYamlStream(Document& doc, std::string_view text) {

@@ -141,13 +141,15 @@ GenericValue fromTagged(const GenericValue& json) {
     return out;
   }
   const auto& map = std::get<GenericMap>(json.data);
-  if (map.size() == 2 && map.count("type") && map.count("value")) {
-    const auto* type = std::get_if<std::string>(&map.at("type").data);
-    const auto* value = std::get_if<std::string>(&map.at("value").data);
-    if (type && value) return taggedLeaf(*type, *value);
-  }
+  const auto text = [&map](std::string_view name) -> const std::string* {
+    for (const auto& [k, v] : map) {
+      if (k == name) return std::get_if<std::string>(&v.data);
+    }
+    return nullptr;
+  };
+  if (map.size() == 2 && text("type") && text("value")) return taggedLeaf(*text("type"), *text("value"));
   GenericMap out;
-  for (const auto& [k, v] : map) out.emplace(k, fromTagged(v));
+  for (const auto& [k, v] : map) out.emplace_back(k, fromTagged(v));
   return out;
 }
 

@@ -101,10 +101,8 @@ TEST(Normalize, TopLevelShapes) {
     GenericValue value;
     Strings entries;
   };
-  GenericMap inner;
-  inner["b"] = GenericList{};
-  GenericMap outer;
-  outer["a"] = inner;
+  const GenericMap inner = {{"b", GenericList{}}};
+  const GenericMap outer = {{"a", inner}};
   std::vector<Case> cases = {
       {"empty map", GenericMap{}, {"$|object|0 items|0"}},
       {"scalar", std::string("x"), {"$|string|x|0"}},
@@ -119,14 +117,9 @@ TEST(Normalize, TopLevelShapes) {
 }
 
 TEST(Normalize, MembersInByteOrderWithChildPaths) {
-  GenericMap map;
-  map["b"] = true;
-  map["a"] = Null{};
-  map["B"] = JsonNumber{"1.50"};
-  map["my key"] = std::string("v");
-  GenericMap server;
-  server["x.y"] = std::int64_t(-4);
-  map["server"] = server;
+  const GenericMap server = {{"x.y", std::int64_t(-4)}};
+  const GenericMap map = {
+      {"b", true}, {"a", Null{}}, {"B", JsonNumber{"1.50"}}, {"my key", std::string("v")}, {"server", server}};
   Document doc;
   doc.Normalize(map, "", 0);
   EXPECT_EQ(entryLines(doc), (Strings{"B|number|1.50|1", "a|null|null|1", "b|boolean|true|1", "[\"my key\"]|string|v|1",
@@ -150,12 +143,11 @@ TEST(Normalize, DepthLimitKeepsEarlierEntries) {
 }
 
 TEST(Normalize, DateAndTimeKinds) {
-  GenericMap map;
-  map["i"] = Instant{296638320, 500000000};
-  map["d"] = LocalDate{1979, 5, 27};
-  map["t"] = LocalTime{7, 32, 0, 500000000, 2};
-  map["u"] = LocalDateTime{{1979, 5, 27}, {7, 32, 0, 0, 0}};
-  map["f"] = 1e6;
+  const GenericMap map = {{"i", Instant{296638320, 500000000}},
+                          {"d", LocalDate{1979, 5, 27}},
+                          {"t", LocalTime{7, 32, 0, 500000000, 2}},
+                          {"u", LocalDateTime{{1979, 5, 27}, {7, 32, 0, 0, 0}}},
+                          {"f", 1e6}};
   Document doc;
   doc.Normalize(map, "", 0);
   EXPECT_EQ(entryLines(doc), (Strings{"d|date|1979-05-27|1", "f|number|1e+06|1", "i|datetime|1979-05-27T07:32:00.5Z|1",

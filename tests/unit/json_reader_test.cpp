@@ -24,12 +24,26 @@ TEST(JsonReader, DuplicateMembersKeepTheFinalValue) {
        {"warning duplicate $[0].k 0"}},
       {R"({"my key": 1, "my key": 2})", {"[\"my key\"]|number|2|1"}, {"warning duplicate [\"my key\"] 0"}},
       {R"({"a": 1, "a": 2, "a": 3})", {"a|number|3|1"}, {"warning duplicate a 0", "warning duplicate a 0"}},
+      {R"({"k\u0065y": [{"\u0078": 1, "\u0078": 2}], "k\u0065y": 3})", {"key|number|3|1"},
+       {"warning duplicate key[0].x 0", "warning duplicate key 0"}},
   };
   for (const auto& c : cases) {
     const Document doc = json(c.text);
     EXPECT_EQ(entryLines(doc), c.entries) << c.text;
     EXPECT_EQ(findings(doc), c.findings) << c.text;
   }
+}
+
+// Forty members written in descending order, then repeats of two of them, the
+// first holding a repeat of its own: findings in reading order, final values.
+TEST(JsonReader, DuplicatesInALargeObject) {
+  std::string text = "{";
+  for (int i = 39; i >= 0; --i) text += "\"m" + std::to_string(100 + i) + "\": " + std::to_string(i) + ", ";
+  text += R"("m105": {"x": 1, "x": 2}, "m139": 7})";
+  const Document doc = json(text);
+  EXPECT_EQ(entryLines(doc), test::repeatsInALargeMap());
+  EXPECT_EQ(findings(doc),
+            (Strings{"warning duplicate m105 0", "warning duplicate m105.x 0", "warning duplicate m139 0"}));
 }
 
 TEST(JsonReader, ValuesAndLiteralNumbers) {

@@ -19,6 +19,12 @@ TEST(PossibleSecret, ByKeyName) {
       {"bypass", "x", false},           {"compass_dir", "x", false},    {"DATABASE_URL", "x", true},
       {"connection-string", "x", true}, {"host", "x", false},           {"password", "  \t", false},
       {"password", "", false},
+      {"Api_Key", "x", true},           {"owner_key", "x", false},      {"keys.private-key", "x", true},
+      {"x.Bearer", "x", true},          {"SECRETS", "x", true},         {"to", "x", false},
+      {"p", "x", false},                {"a.b[\"auth\"]", "x", true},
+      {"\xC5\xBF" "ecret", "x", true},    // U+017F, long s: an s to case-insensitive matching
+      {"to\xE2\x84\xAA" "en", "x", true},  // U+212A, Kelvin sign: a K
+      {"caf\xC3\xA9", "x", false},
   };
   for (const auto& c : cases) EXPECT_EQ(PossibleSecret(c.key, c.value), c.secret) << c.key << "=" << c.value;
 }
@@ -45,6 +51,13 @@ TEST(PossibleSecret, ByValueShape) {
       {"k", "https://db.example/app", false},
       {"k", "https://user@db.example/app", false},
       {"k", "plain text", false},
+      {"k", "GHO_ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", true},
+      {"k", "owner-42", false},
+      {"k", "alpha-1.internal.example", false},
+      {"k", "https://alpha.example/hooks/1?q=2", false},
+      {"k", "user:pw@db.example", false},
+      {"k", "abcdefghijklmnopqrstuvwxyz0123456789", false},
+      {"k", "a.b.c", false},
   };
   for (const auto& c : cases) EXPECT_EQ(PossibleSecret(c.key, c.value), c.secret) << c.value;
 }

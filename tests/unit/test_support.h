@@ -26,6 +26,22 @@ inline std::vector<std::string> entryLines(const config::Document& doc) {
   return out;
 }
 
+// The entries of members m100 to m139 holding 0 to 39, after repeats that
+// made m105 an object of one member x = 2 and m139 the number 7: the readers'
+// tests of repeated names in a large map.
+inline std::vector<std::string> repeatsInALargeMap() {
+  std::vector<std::string> entries;
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "m" + std::to_string(100 + i);
+    if (i == 5) {
+      entries.insert(entries.end(), {name + "|object|1 items|1", name + ".x|number|2|2"});
+    } else {
+      entries.push_back(name + "|number|" + std::to_string(i == 39 ? 7 : i) + "|1");
+    }
+  }
+  return entries;
+}
+
 // "severity code key line" per diagnostic, the summary left out.
 inline std::vector<std::string> findings(const config::Document& doc) {
   std::vector<std::string> out;

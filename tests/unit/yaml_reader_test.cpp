@@ -84,6 +84,17 @@ std::string aliasBomb() {
   return s;
 }
 
+// Forty keys written in descending order, then repeats of two of them, the
+// first holding a repeat of its own: findings in reading order, final values.
+TEST(YamlReader, DuplicatesInALargeMapping) {
+  std::string text;
+  for (int i = 39; i >= 0; --i) text += "m" + std::to_string(100 + i) + ": " + std::to_string(i) + "\n";
+  text += "m105:\n  x: 1\n  x: 2\nm139: 7\n";
+  const Document doc = yaml(text);
+  EXPECT_EQ(entryLines(doc), test::repeatsInALargeMap());
+  EXPECT_EQ(findings(doc),
+            (Strings{"warning duplicate m105 41", "warning duplicate m105.x 43", "warning duplicate m139 44"}));
+}
 TEST(YamlReader, FailuresAndTheirMessages) {
   struct Case {
     std::string name, text, message;
