@@ -39,6 +39,16 @@ inline constexpr const char* importRunning = "an import is already running";
 inline constexpr const char* waitForImport = "wait for the current import";
 inline constexpr const char* chooseLoadedFile = "choose a loaded file";
 inline constexpr const char* chooseLoadedPair = "choose both a loaded actual file and a baseline";
+// Outputs, in the order each operation tests them.
+inline constexpr const char* emptyPreview = "load at least one configuration file";
+inline constexpr const char* valuesInPreview = "value-bearing reports require the explicit export confirmation";
+inline constexpr const char* confirmReport = "review the destination and explicitly confirm any included values";
+inline constexpr const char* emptyReport = "load at least one file";
+inline constexpr const char* confirmExample = "review the example and confirm its destination first";
+inline constexpr const char* chooseEnvFile = "choose a loaded .env file";
+inline constexpr const char* outputFormat = "invalid output format";
+inline constexpr const char* outputTooLarge = "output exceeds 64 MiB; export fewer configurations";
+inline constexpr const char* fullOutputPath = "choose a full output path for a new file";
 }  // namespace refusal
 
 class App {
@@ -79,6 +89,36 @@ class App {
   config::Comparison CompareBaseline(const std::string& actualID, const std::string& baselineID,
                                      const config::Query& query) const;
 
+  // Outputs. Previews are always masked; report previews longer than
+  // 262,144 bytes are cut there and end with the excerpt note. Saves build
+  // the output afresh under the shared lock, then write it, without the
+  // lock, to a new file only (storage/new_file.h). A report carries real
+  // values only when the values are both asked for and confirmed, whatever
+  // the caller sends. Cancelled dialogs return the empty text. Failures are
+  // the refusals above, those of the report and example builders
+  // (config/report.h, config/example.h), of baselineFiles, of the dialogs and
+  // of WriteNew.
+  std::string PreviewReport(const std::string& format, bool includeValues) const;
+  std::string PreviewBaselineReport(const std::string& actualID, const std::string& baselineID,
+                                    const std::string& format) const;
+  std::string PreviewExample(const std::string& id, bool keepSafe) const;
+  std::string SaveReport(const std::string& format, bool includeValues);
+  std::string SaveReportTo(const std::string& format, bool includeValues, const std::string& destination,
+                           bool reviewed, bool valuesConfirmed);
+  std::string SaveBaselineReportTo(const std::string& actualID, const std::string& baselineID,
+                                   const std::string& format, bool includeValues, const std::string& destination,
+                                   bool reviewed, bool valuesConfirmed);
+  std::string SaveExample(const std::string& id, bool keepSafe);
+  std::string SaveExampleTo(const std::string& id, bool keepSafe, const std::string& destination, bool reviewed);
+  std::string ChooseDestination(const std::string& format);
+
+  // The whole report of the workspace, or of a pair, as a save builds it,
+  // for in-process callers such as the command line; the caller is
+  // responsible for the confirmations. Fails as the saves do.
+  std::string report(const std::string& format, bool includeValues) const;
+  std::string baselineReport(const std::string& actualID, const std::string& baselineID, const std::string& format,
+                             bool includeValues) const;
+
   // The loaded documents, for in-process callers such as the command line.
   std::vector<config::SharedDocument> documents() const;
 
@@ -100,6 +140,18 @@ class App {
   // holds mu_. Throws OperationError when either is not loaded.
   std::pair<const config::Document*, const config::Document*> baselineFiles(const std::string& actualID,
                                                                            const std::string& baselineID) const;
+  // Builders of the outputs; the caller holds mu_.
+  std::string exportAll(const std::string& format, bool includeValues, std::size_t keepAtMost) const;
+  std::string exportPair(const std::string& actualID, const std::string& baselineID, const std::string& format,
+                         bool includeValues, std::size_t keepAtMost) const;
+  std::string example(const std::string& id, bool keepSafe) const;
+  // Every loaded document's path, taken under the shared lock.
+  std::vector<std::string> loadedPaths() const;
+  // Writers of a finished output to a new file: a destination typed in the
+  // page, or one chosen in the save dialog after a last question.
+  std::string writeOutput(const std::string& bytes, const std::string& destination) const;
+  std::string saveOutput(const std::string& bytes, const std::string& defaultName, const std::string& title,
+                         const std::string& filterName, const std::string& pattern) const;
 
   std::atomic<Shell*> ctx_{nullptr};
   mutable std::shared_mutex mu_;

@@ -143,6 +143,28 @@ const std::map<std::string, Operation, std::less<>>& table() {
        {3, [](App& a, const Args& x, auto& w) {
           config::writeJson(w, a.CompareBaseline(x.text(0), x.text(1), x.query(2)));
         }}},
+      {"PreviewReport", {2, [](App& a, const Args& x, auto& w) { w.value(a.PreviewReport(x.text(0), x.boolean(1))); }}},
+      {"PreviewBaselineReport",
+       {3, [](App& a, const Args& x, auto& w) {
+          w.value(a.PreviewBaselineReport(x.text(0), x.text(1), x.text(2)));
+        }}},
+      {"PreviewExample", {2, [](App& a, const Args& x, auto& w) { w.value(a.PreviewExample(x.text(0), x.boolean(1))); }}},
+      {"SaveReport", {2, [](App& a, const Args& x, auto& w) { w.value(a.SaveReport(x.text(0), x.boolean(1))); }}},
+      {"SaveReportTo",
+       {5, [](App& a, const Args& x, auto& w) {
+          w.value(a.SaveReportTo(x.text(0), x.boolean(1), x.text(2), x.boolean(3), x.boolean(4)));
+        }}},
+      {"SaveBaselineReportTo",
+       {7, [](App& a, const Args& x, auto& w) {
+          w.value(a.SaveBaselineReportTo(x.text(0), x.text(1), x.text(2), x.boolean(3), x.text(4), x.boolean(5),
+                                         x.boolean(6)));
+        }}},
+      {"SaveExample", {2, [](App& a, const Args& x, auto& w) { w.value(a.SaveExample(x.text(0), x.boolean(1))); }}},
+      {"SaveExampleTo",
+       {4, [](App& a, const Args& x, auto& w) {
+          w.value(a.SaveExampleTo(x.text(0), x.boolean(1), x.text(2), x.boolean(3)));
+        }}},
+      {"ChooseDestination", {1, [](App& a, const Args& x, auto& w) { w.value(a.ChooseDestination(x.text(0))); }}},
   };
   return operations;
 }

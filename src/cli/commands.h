@@ -16,5 +16,8 @@ int compare(const std::vector<std::string>& args);
 // 1 when a row is "missing baseline key", 2 when the pair is refused (the
 // reason on standard error), else 0.
 int baseline(const std::vector<std::string>& args);
+// Print an output, or write it to a new file; 2 when it is refused.
+int report(const std::vector<std::string>& args);
+int example(const std::vector<std::string>& args);
 
 }  // namespace varnel::cli

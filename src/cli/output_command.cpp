@@ -1,0 +1,39 @@
+#include "cli/output_command.h"
+
+#include <cstdio>
+
+#include "app/app.h"
+#include "app/source_file.h"
+
+namespace varnel::cli {
+
+int refuse(const char* command, std::string_view text) {
+  std::fprintf(stderr, "varnel-cli %s: %.*s\n", command, int(text.size()), text.data());
+  return 2;
+}
+
+int deliver(const char* command, const std::optional<std::string>& output, const std::function<std::string()>& build,
+            const std::function<std::string(const std::string& destination)>& save) {
+  try {
+    if (!output) {
+      const std::string bytes = build();
+      std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+      return 0;
+    }
+    // A typed path on the command line means the working folder, as it
+    // does for every other program.
+    const std::optional<std::string> destination = app::absolutePath(*output);
+    if (!destination) return refuse(command, app::refusal::fullOutputPath);
+    std::printf("%s\n", save(*destination).c_str());
+    return 0;
+  } catch (const app::OperationError& e) {
+    return refuse(command, e.what());
+  }
+}
+
+std::string loadedID(const std::string& path) {
+  const std::optional<std::string> absolute = app::absolutePath(path);
+  return absolute ? app::documentID(*absolute) : std::string();
+}
+
+}  // namespace varnel::cli

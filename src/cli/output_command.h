@@ -1,0 +1,26 @@
+// What the output commands (report, example) share: the --output option,
+// and delivering the output either to standard output, byte for byte, or to
+// a new file through the workspace's writer with all of its refusals.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace varnel::cli {
+
+// Prints "varnel-cli COMMAND: TEXT" to standard error; returns 2.
+int refuse(const char* command, std::string_view text);
+
+// With no `output`, prints what `build` returns; otherwise calls `save` with
+// the output's absolute path (taken against the working folder) and prints
+// the path written. A refusal of either goes to standard error and gives 2;
+// success gives 0.
+int deliver(const char* command, const std::optional<std::string>& output, const std::function<std::string()>& build,
+            const std::function<std::string(const std::string& destination)>& save);
+
+// The ID under which the workspace holds the file at `path` as given.
+std::string loadedID(const std::string& path);
+
+}  // namespace varnel::cli

@@ -1,0 +1,39 @@
+// The new-file writer: the only way an output (a report, an example) reaches
+// the disk. It writes to a file that it creates itself, so an existing file
+// is never opened for writing, truncated or replaced, and a symbolic link at
+// the destination is never followed. A file that was not written and flushed
+// completely is deleted again.
+//
+//   if (storage::Error failure = storage::WriteNew("/home/me/report.html", bytes, loadedPaths)) ...
+//
+// Thread-safe: two calls racing for one new path cannot both succeed, since
+// the creation itself is exclusive.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "storage/settings.h"
+
+namespace varnel::storage {
+
+namespace newFileRefusal {
+inline constexpr const char* sourceFile = "the destination is a source file; choose a new file";
+inline constexpr const char* exists = "destination already exists; choose a new file name";
+inline constexpr const char* cannotCreate = "cannot create destination";
+inline constexpr const char* incomplete = "could not write complete output";
+}  // namespace newFileRefusal
+
+// Creates `destination` (made absolute and cleaned) with permission 0600,
+// writes `bytes` with one write and flushes them to stable storage.
+// Refusals, in order: the failure to make the destination absolute; a
+// destination equal, under simple Unicode case folding, to one of `sources`
+// (also made absolute and cleaned) is sourceFile; an existing destination,
+// a symbolic link included, is exists; any other failure to create it is
+// cannotCreate. A failed or short write, or a failed flush, deletes the file
+// and gives incomplete. A failure to close is returned with the system's
+// reason, and the file stays.
+Error WriteNew(std::string_view destination, std::string_view bytes, const std::vector<std::string>& sources);
+
+}  // namespace varnel::storage
