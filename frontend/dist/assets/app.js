@@ -354,27 +354,274 @@ function showEmptyState() {
   $('empty-add').addEventListener('click', () => openLoadDialog(false));
 }
 
-// One builder per view, each given the render's query and its current()
-// test. The view bodies come with the views' own interface; until then each
-// shows the fallback.
-async function renderInspect() {
-  showFallback();
+// ---------------------------------------------------------------------------
+// Pieces the views share.
+
+function valueCell(entry) {
+  const text = entry.empty ? '(empty)' : escapeText(entry.value);
+  const value = `<span class="value${entry.secret ? ' sensitive' : ''}">${text}</span>`;
+  return entry.secret ? `${value}<span class="tag warning">Possible secret</span>` : value;
 }
 
-async function renderCompare() {
-  showFallback();
+function paginationBar(total, pages) {
+  const first = state.page === 0 ? ' disabled' : '';
+  const last = state.page + 1 < pages ? '' : ' disabled';
+  return `<div class="pagination">
+    <span>${grouped(total)} matching entries · Page ${state.page + 1} of ${escapeText(pages)}</span>
+    <div class="pagination-buttons">
+      <button type="button" id="previous"${first}>← Previous</button>
+      <button type="button" id="next"${last}>Next →</button>
+    </div>
+  </div>`;
 }
 
-async function renderBaseline() {
-  showFallback();
+// Paging is navigation: it never waits for a running action.
+function wirePagination() {
+  $('previous').addEventListener('click', () => {
+    state.page -= 1;
+    render();
+  });
+  $('next').addEventListener('click', () => {
+    state.page += 1;
+    render();
+  });
 }
 
-async function renderGenerate() {
-  showFallback();
+const referenceCodes = ['unresolved reference', 'cyclic reference'];
+const diagnosticFilters = {
+  errors: (d) => d.severity === 'error',
+  warnings: (d) => d.severity === 'warning',
+  empty: (d) => d.code === 'empty',
+  'possible secrets': (d) => d.code === 'secret',
+  references: (d) => referenceCodes.includes(d.code),
+};
+const diagnosticsShown = 200;
+
+// The backend sends every diagnostic of the file; the page applies the
+// filter and the search to them itself.
+function keptDiagnostics(list) {
+  const passesFilter = diagnosticFilters[state.filter] ?? (() => true);
+  const needle = state.search.toLowerCase();
+  const passesSearch = (d) =>
+    !needle || String(d.key).toLowerCase().includes(needle) || String(d.message).toLowerCase().includes(needle);
+  return list.filter((d) => passesFilter(d) && passesSearch(d));
 }
 
-function renderSettings() {
-  showFallback();
+function diagnosticItem(d) {
+  const line = Number(d.line) ? ` <span class="muted">Line ${escapeText(d.line)}</span>` : '';
+  const code = d.key ? `<code>${escapeText(d.key)}</code>` : '';
+  return `<li>
+    <span class="tag ${escapeText(d.severity)}">${escapeText(d.severity)}</span>
+    <div class="finding">
+      <strong>${d.code === 'summary' ? '' : escapeText(d.key)}</strong>
+      <p>${escapeText(d.message)}${line}</p>
+      ${code}
+    </div>
+  </li>`;
+}
+
+function diagnosticsSection(list) {
+  const kept = keptDiagnostics(list);
+  let body = '<p class="muted">No matching diagnostics.</p>';
+  if (kept.length > 0) {
+    body = `<ul>${kept.slice(0, diagnosticsShown).map(diagnosticItem).join('')}</ul>`;
+    if (kept.length > diagnosticsShown) {
+      body += '<p class="muted">Showing the first 200 findings. Search by key to narrow the list; exported reports contain all findings.</p>';
+    }
+  }
+  return `<section class="diagnostics">
+    <div class="section-label"><h2>Diagnostics</h2><span>${grouped(kept.length)} findings</span></div>
+    ${body}
+  </section>`;
+}
+
+function metricCell(label, figure, figureClass = '') {
+  const cls = figureClass ? ` class="${figureClass}"` : '';
+  return `<div class="metric"><span>${label}</span><strong${cls}>${figure}</strong></div>`;
+}
+
+function statusTags(words, tagClass) {
+  return words.map((word) => `<span class="tag ${tagClass(word)}">${escapeText(word)}</span>`).join('');
+}
+
+// ---------------------------------------------------------------------------
+// Inspect view.
+
+function keyTable(entries) {
+  const rows = entries.length
+    ? entries
+        .map((e) => `<tr><td><code>${escapeText(e.key)}</code></td><td><span class="tag">${escapeText(e.type)}</span></td><td>${valueCell(e)}</td></tr>`)
+        .join('')
+    : '<tr><td colspan="3" class="muted">No matching entries. Review diagnostics below.</td></tr>';
+  return `<div class="table-scroll"><table>
+    <thead><tr><th>Key path</th><th>Type</th><th>Value</th></tr></thead>
+    <tbody>${rows}</tbody>
+  </table></div>`;
+}
+
+async function renderInspect(query, current) {
+  const view = await call('Inspect', [state.selectedId, query]);
+  if (!current()) return;
+  const { summary } = view;
+  $('content').innerHTML = `
+    <div class="metrics">
+      ${summary.valid ? metricCell('Syntax', 'Valid', 'good') : metricCell('Syntax', 'Invalid', 'error-text')}
+      ${metricCell('Normalized entries', grouped(summary.keys))}
+      ${metricCell('Empty values', escapeText(summary.empty))}
+      ${metricCell('Possible secrets', escapeText(summary.secrets))}
+    </div>
+    <section>
+      <div class="section-label"><h2>Key tree</h2><span>Containers and indexed arrays are explicit</span></div>
+      ${keyTable(view.entries)}
+      ${paginationBar(view.total, view.pages)}
+    </section>
+    ${diagnosticsSection(view.diagnostics)}`;
+  wirePagination();
+}
+
+// ---------------------------------------------------------------------------
+// Compare view.
+
+function compareCell(cell) {
+  if (cell.invalid) return '<td class="invalid-cell">Invalid file</td>';
+  if (cell.present) return `<td>${valueCell(cell.entry)}</td>`;
+  return '<td class="missing-cell">Missing</td>';
+}
+
+// Files as rows show no status column, so an invalid file's cells take the
+// missing style there.
+function transposedCell(cell) {
+  if (cell.present) return `<td>${valueCell(cell.entry)}</td>`;
+  return `<td class="missing-cell">${cell.invalid ? 'Invalid file' : 'Missing'}</td>`;
+}
+
+const compareTagClass = (word) => (word === 'same' ? 'good' : 'warning');
+
+function keysAsRows({ files, rows }) {
+  const heads = files
+    .map((f) => `<th title="${escapeText(f.path)}">${escapeText(f.name)}<small>${escapeText(f.format)}${f.valid ? '' : ' · INVALID'}</small></th>`)
+    .join('');
+  const body = rows
+    .map((r) => `<tr><th><code>${escapeText(r.key)}</code></th>${r.cells.map(compareCell).join('')}<td>${statusTags(r.status, compareTagClass)}</td></tr>`)
+    .join('');
+  return `<table><thead><tr><th>Key path</th>${heads}<th>Status</th></tr></thead><tbody>${body}</tbody></table>`;
+}
+
+function filesAsRows({ files, rows }) {
+  const heads = rows
+    .map((r) => `<th><code>${escapeText(r.key)}</code><small>${escapeText(r.status.join(' · '))}</small></th>`)
+    .join('');
+  const body = files
+    .map((f, i) => `<tr><th>${escapeText(f.name)}</th>${rows.map((r) => transposedCell(r.cells[i])).join('')}</tr>`)
+    .join('');
+  return `<table><thead><tr><th>File / environment</th>${heads}</tr></thead><tbody>${body}</tbody></table>`;
+}
+
+async function renderCompare(query, current) {
+  const comparison = await call('Compare', [query]);
+  if (!current()) return;
+  const intro = state.files.length < 2
+    ? 'Add a second file to compare environments.'
+    : 'Missing means a key exists in another valid file. Invalid files are not treated as empty configurations.';
+  const none = comparison.rows.length ? '' : '<p class="muted">No matching keys. Inspect invalid files for syntax errors.</p>';
+  $('content').innerHTML = `
+    <div class="compare-intro">
+      <p>${intro}</p>
+      <button type="button" id="transpose">${state.transposed ? 'Keys as rows' : 'Files as rows'}</button>
+    </div>
+    <div class="table-scroll comparison">${state.transposed ? filesAsRows(comparison) : keysAsRows(comparison)}${none}</div>
+    ${paginationBar(comparison.total, comparison.pages)}`;
+  $('transpose').addEventListener('click', () => {
+    state.transposed = !state.transposed;
+    render();
+  });
+  wirePagination();
+}
+
+// ---------------------------------------------------------------------------
+// Baseline view.
+
+function fileChoice(id, label, chosen) {
+  const options = state.files
+    .filter((f) => f.valid)
+    .map((f) => `<option value="${escapeText(f.id)}"${f.id === chosen ? ' selected' : ''}>${escapeText(f.name)} (${escapeText(f.format)})</option>`)
+    .join('');
+  return `<label class="field-label">${label}<select id="${id}"><option value="">Choose a file…</option>${options}</select></label>`;
+}
+
+const baselineTagClass = (word) => ({ present: 'good', extra: 'info' })[word] ?? 'warning';
+
+function baselineCell(cell) {
+  return cell.present ? `<td>${valueCell(cell.entry)}</td>` : '<td class="muted">Absent</td>';
+}
+
+function baselineTable({ files, rows }) {
+  const body = rows
+    .map((r) => `<tr><th><code>${escapeText(r.key)}</code></th>${r.cells.map(baselineCell).join('')}<td>${statusTags(r.status, baselineTagClass)}</td></tr>`)
+    .join('');
+  const none = rows.length ? '' : '<p class="muted">No matching keys.</p>';
+  return `<div class="table-scroll comparison"><table>
+    <thead><tr><th>Key path</th><th>Actual: ${escapeText(files[0]?.name)}</th><th>Baseline: ${escapeText(files[1]?.name)}</th><th>Status</th></tr></thead>
+    <tbody>${body}</tbody>
+  </table>${none}</div>`;
+}
+
+function baselineMetrics(counts) {
+  const cells = [
+    ['Missing baseline', counts.missing],
+    ['Present', counts.present],
+    ['Extra', counts.extra],
+    ['Empty actual', counts.empty],
+    ['Unresolved references', counts.unresolved],
+    ['Reference cycles', counts.cycles],
+  ];
+  return `<div class="metrics baseline-metrics">${cells.map(([label, n]) => metricCell(label, escapeText(n))).join('')}</div>`;
+}
+
+// The counters, the table and the actual file's diagnostics, or nothing
+// when a newer render has taken over.
+async function baselineResults(query, current) {
+  const comparison = await call('CompareBaseline', [state.actualId, state.baselineId, query]);
+  if (!current()) return null;
+  const diagnosticsQuery = { ...query, filter: state.filter === 'references' ? 'references' : 'all' };
+  const actual = await call('Inspect', [state.actualId, diagnosticsQuery]);
+  if (!current()) return null;
+  return `${baselineMetrics(comparison.baseline.counts)}
+    ${baselineTable(comparison)}
+    ${paginationBar(comparison.total, comparison.pages)}
+    ${diagnosticsSection(actual.diagnostics)}`;
+}
+
+const baselineNote =
+  'Baseline keys indicate expected presence, not proven requiredness. Extra keys are informational. ' +
+  'Empty template defaults do not make actual values missing. References use definitions in the actual file only.';
+const baselineRequest =
+  'Choose two different syntax-valid files. ' +
+  'Inspect files with validation errors before using them as an actual configuration or baseline.';
+
+function onBaselineChoice() {
+  state.actualId = $('actual-file').value;
+  state.baselineId = $('baseline-file').value;
+  state.page = 0;
+  state.reveal = false;
+  $('reveal').checked = false;
+  render();
+}
+
+async function renderBaseline(query, current) {
+  const pair = state.actualId && state.baselineId && state.actualId !== state.baselineId;
+  const results = pair ? await baselineResults(query, current) : `<p class="muted">${baselineRequest}</p>`;
+  if (results === null) return;
+  $('content').innerHTML = `
+    <section class="baseline-controls">
+      ${fileChoice('actual-file', 'Actual configuration', state.actualId)}
+      ${fileChoice('baseline-file', 'Baseline / template', state.baselineId)}
+    </section>
+    <p class="muted">${baselineNote}</p>
+    ${results}`;
+  $('actual-file').addEventListener('change', onBaselineChoice);
+  $('baseline-file').addEventListener('change', onBaselineChoice);
+  if (pair) wirePagination();
 }
 
 const viewBuilders = {
@@ -537,9 +784,222 @@ function setReveal(on) {
   render();
 }
 
-// The export dialog comes with the output views; until then the button
-// leads nowhere.
-function openExportDialog() {}
+// ---------------------------------------------------------------------------
+// Saving outputs: the destination row, and the Generate view.
+
+function destinationControls() {
+  return `<label class="field-label wide">New file destination
+      <span class="destination-row">
+        <input id="destination" type="text" aria-label="New file destination" placeholder="Choose a new file or paste its full path" spellcheck="false">
+        <button type="button" id="browse-destination">Browse…</button>
+      </span>
+    </label>
+    <label class="toggle"><input id="reviewed" type="checkbox"> I reviewed this preview and confirm saving to the selected new file.</label>`;
+}
+
+// The export dialog's format select, while it is there, names the format to
+// ask for.
+function wireBrowseDestination(format) {
+  $('browse-destination').addEventListener('click', () =>
+    runAction(async () => {
+      const chosen = await call('ChooseDestination', [$('report-format')?.value ?? format]);
+      if (chosen) $('destination').value = chosen;
+    }),
+  );
+}
+
+function exampleSources() {
+  return state.files.filter((f) => f.format === 'env' && f.valid);
+}
+
+async function renderGenerate() {
+  const sources = exampleSources();
+  const chosen = sources.some((f) => f.id === state.selectedId) ? state.selectedId : firstId(sources);
+  const options = sources
+    .map((f) => `<option value="${escapeText(f.id)}"${f.id === chosen ? ' selected' : ''}>${escapeText(f.name)}</option>`)
+    .join('');
+  const none = sources.length ? '' : '<p class="muted">Load a valid .env file to generate an example.</p>';
+  $('content').innerHTML = `<section class="generator">
+    <h2>Prepare an example without real values</h2>
+    <p>Keys and ordering are preserved. Original comment text is replaced with a placeholder because comments can contain secrets. Duplicate variables appear once.</p>
+    <label class="field-label">Source .env file<select id="env-source">${options}</select></label>
+    <label class="toggle"><input id="keep-safe" type="checkbox"${state.keepSafe ? ' checked' : ''}> Keep only obvious safe defaults (ports, booleans and environment names)</label>
+    <p class="muted">All other values are removed, including URLs and possible secrets. Always review the preview before sharing.</p>
+    <button type="button" id="generate-preview" class="primary"${sources.length ? '' : ' disabled'}>Preview .env.example</button>
+    ${none}
+  </section>`;
+  $('keep-safe').addEventListener('change', () => {
+    state.keepSafe = $('keep-safe').checked;
+  });
+  $('generate-preview').addEventListener('click', () => runAction(previewExample));
+}
+
+// The save keeps the source and the option the preview was made with.
+async function previewExample() {
+  const id = $('env-source').value;
+  const keepSafe = state.keepSafe;
+  const text = await call('PreviewExample', [id, keepSafe]);
+  openDialog('Example configuration', text, destinationControls(), () =>
+    call('SaveExampleTo', [id, keepSafe, $('destination').value, $('reviewed').checked]),
+  );
+  wireBrowseDestination('env');
+}
+
+// ---------------------------------------------------------------------------
+// The export dialog.
+
+function optionList(list, chosen) {
+  return list
+    .map(([value, label]) => `<option value="${value}"${value === chosen ? ' selected' : ''}>${label}</option>`)
+    .join('');
+}
+
+const reportFormats = [
+  ['html', 'HTML'],
+  ['json', 'JSON'],
+  ['txt', 'TXT'],
+];
+
+const exportTitle = (format) => `Export ${format.toUpperCase()} report`;
+
+function exportControls(format) {
+  return `<label class="field-label">Report format<select id="report-format">${optionList(reportFormats, format)}</select></label>
+    ${destinationControls()}
+    <label class="toggle"><input id="include-values" type="checkbox"> Include values (may expose secrets)</label>
+    <p class="muted">Preview is masked. Including real values requires a second confirmation. File names and keys remain visible.</p>
+    <label class="toggle" id="values-warning" hidden><input id="confirm-values" type="checkbox"> I understand this report will contain real values, including possible secrets.</label>`;
+}
+
+// The report of every loaded file, or in the Baseline view of the pair
+// chosen when the dialog opened.
+function reportCalls() {
+  if (state.mode !== 'baseline') {
+    return {
+      preview: (format) => call('PreviewReport', [format, false]),
+      save: (...choices) => call('SaveReportTo', choices),
+    };
+  }
+  const pair = [state.actualId, state.baselineId];
+  return {
+    preview: (format) => call('PreviewBaselineReport', [...pair, format]),
+    save: (...choices) => call('SaveBaselineReportTo', [...pair, ...choices]),
+  };
+}
+
+function exportChoices() {
+  return [
+    $('report-format').value,
+    $('include-values').checked,
+    $('destination').value,
+    $('reviewed').checked,
+    $('confirm-values').checked,
+  ];
+}
+
+function openExportDialog() {
+  runAction(async () => {
+    const format = state.settings?.exportFormat ?? 'html';
+    const report = reportCalls();
+    const text = await report.preview(format);
+    openDialog(exportTitle(format), text, exportControls(format), () => report.save(...exportChoices()));
+    wireBrowseDestination(format);
+    $('dialog-save').textContent = 'Save reviewed report…';
+    $('report-format').addEventListener('change', () => runAction(() => switchFormat(report)));
+    $('include-values').addEventListener('change', () => {
+      $('values-warning').hidden = !$('include-values').checked;
+      $('confirm-values').checked = false;
+    });
+  });
+}
+
+async function switchFormat(report) {
+  const format = $('report-format').value;
+  $('dialog-title').textContent = exportTitle(format);
+  $('preview').textContent = await report.preview(format);
+  $('destination').value = '';
+  $('reviewed').checked = false;
+}
+
+// ---------------------------------------------------------------------------
+// Settings view.
+
+const themes = [
+  ['dark', 'Dark'],
+  ['system', 'System'],
+];
+
+
+function recentList(paths) {
+  if (!paths?.length) return '<p class="muted">No recent paths saved.</p>';
+  return paths.map((p) => `<button type="button" data-recent="${escapeText(p)}">${escapeText(p)}</button>`).join('');
+}
+
+const limitations = [
+  'Possible-secret detection uses key names and common token patterns. It can miss secrets or flag safe values. This is not a complete security scanner.',
+  'UTF-8 only. YAML merge keys, complex mapping keys, cyclic aliases and multi-document streams are rejected. JSON/YAML duplicates use the final value with a warning; TOML duplicates are errors. INI values remain strings. Cross-format comparisons preserve types and array indexes.',
+];
+
+function checked(on) {
+  return on ? ' checked' : '';
+}
+
+function renderSettings() {
+  const s = state.settings ?? {};
+  $('content').innerHTML = `<section class="settings">
+    <h2>Workspace preferences</h2>
+    <label class="field-label">Theme<select id="theme">${optionList(themes, s.theme)}</select></label>
+    <label class="toggle"><input id="mask-setting" type="checkbox"${checked(!state.reveal)}> Mask values in this session</label>
+    <p class="muted">Revealing is temporary. Values are always masked on restart and after import.</p>
+    <label class="toggle"><input id="remember" type="checkbox"${checked(s.rememberRecent)}> Remember recent file paths locally</label>
+    <label class="field-label">Default export format<select id="default-format">${optionList(reportFormats, s.exportFormat)}</select></label>
+    <label class="toggle"><input id="recursive" type="checkbox"${checked(s.recursive)}> Recursive folder scan (confirmation required each time)</label>
+    <p class="muted">Default scans examine only the chosen folder. Imports are bounded to 500 files, 250,000 entries, 128 MiB total source text and 16 MiB per file.</p>
+    <button type="button" id="save-settings" class="primary">Save preferences</button>
+    <h2>Recent files</h2>
+    <p class="muted">Paths only. File contents and revealed values are never stored.</p>
+    <div class="recent">${recentList(s.recent)}</div>
+    <button type="button" id="clear-recent">Clear recent files</button>
+    <h2>Limitations</h2>
+    ${limitations.map((text) => `<p>${text}</p>`).join('')}
+  </section>`;
+  $('mask-setting').addEventListener('change', () => setReveal(!$('mask-setting').checked));
+  $('save-settings').addEventListener('click', () => runAction(saveSettings));
+  $('clear-recent').addEventListener('click', () => runAction(clearRecent));
+  $('content').querySelector('.recent').addEventListener('click', onRecentClick);
+}
+
+// Only the preferences the form holds change; the rest goes back as fetched.
+async function saveSettings() {
+  state.settings = {
+    ...state.settings,
+    theme: $('theme').value,
+    rememberRecent: $('remember').checked,
+    recursive: $('recursive').checked,
+    exportFormat: $('default-format').value,
+  };
+  await call('SaveSettings', [state.settings]);
+  state.settings = await call('GetSettings');
+  applyTheme();
+  setStatus('Preferences saved');
+  render();
+}
+
+async function clearRecent() {
+  await call('ClearRecent');
+  state.settings = await call('GetSettings');
+  render();
+}
+
+function onRecentClick(event) {
+  const button = event.target.closest('[data-recent]');
+  if (!button) return;
+  const path = button.dataset.recent;
+  runAction(async () => {
+    await applyFiles(await call('LoadPaths', [[path]]));
+    state.mode = 'inspect';
+    await render();
+  });
+}
 
 // ---------------------------------------------------------------------------
 // Handlers.

@@ -61,3 +61,32 @@ test('markup in dropped paths is loaded as a name, not run', async (t) => {
   assert.equal(await textOf(page, '.file-chip strong'), markupNames[0]);
   assert.equal(await page.evaluate(() => window.ran), undefined);
 });
+
+test('keys and values holding markup are shown as text in every view', async (t) => {
+  const { page, server } = await session.open(t);
+  await server.drop([fixture('ui/.env'), fixture('ui/staging.json')]);
+  await waitForChips(page, 2);
+  await page.click('#reveal');
+  await page.click('#dialog-save');
+  await waitForText(page, '#status', 'Session values revealed');
+  const markupValue = '<img src=x onerror="window.ran=1">';
+  await page.waitForFunction((v) => [...document.querySelectorAll('.value')].some((e) => e.textContent === v), markupValue);
+
+  await page.locator('.file-select').nth(1).click();
+  // Key paths write such names as JSON strings, with the brackets escaped.
+  const markupKey = String.raw`["\u003cscript\u003ewindow.ran=2\u003c/script\u003e"]`;
+  await page.waitForFunction((k) => document.querySelector('.table-scroll code')?.textContent === k, markupKey);
+  assert.equal(await textOf(page, '.table-scroll .value'), '<b>bold</b>');
+  assert.equal(await page.locator('#content img, #content script, #content b').count(), 0);
+
+  const keyRowShown = (k) => [...document.querySelectorAll('.comparison tbody th code')].some((c) => c.textContent === k);
+  await page.click('nav [data-mode="compare"]');
+  await page.waitForFunction(keyRowShown, markupKey);
+  await page.click('nav [data-mode="baseline"]');
+  await page.selectOption('#actual-file', { label: 'staging.json (json)' });
+  await page.selectOption('#baseline-file', { label: '.env (env)' });
+  await page.waitForFunction(keyRowShown, markupKey);
+
+  assert.equal(await page.locator('#content img, #content script, #content b').count(), 0);
+  assert.equal(await page.evaluate(() => window.ran), undefined);
+});

@@ -40,3 +40,22 @@ export async function recordStatus(page) {
   });
   return () => page.evaluate(() => window.statusSeen);
 }
+
+// Switches views through the navigation and waits for the view's title.
+export async function showView(page, mode, title) {
+  await page.click(`nav [data-mode="${mode}"]`);
+  await waitForText(page, '#title', title);
+}
+
+// The page's own grouping of a number, whatever locale the browser has.
+export const groupedIn = (page, n) => page.evaluate((x) => new Intl.NumberFormat().format(x), n);
+
+// Waits until the content holds `selector`, after a render.
+export const waitForView = (page, selector) => page.locator(selector).first().waitFor();
+
+// Confirms the reveal dialog once it shows.
+export async function confirmReveal(page) {
+  await page.locator('#dialog').waitFor({ state: 'visible' });
+  await page.click('#dialog-save');
+  await waitForText(page, '#status', 'Session values revealed');
+}
