@@ -73,7 +73,8 @@ test('the file picker loads what it returns and closes the dialog', async (t) =>
   await page.click('#empty-add');
   await page.click('#browse-load');
   await waitForChips(page, 2);
-  assert.equal(await page.locator('#dialog').isHidden(), true);
+  // The chips come with the new list; the dialog closes once its view is drawn.
+  await page.locator('#dialog').waitFor({ state: 'hidden' });
   assert.equal(await textOf(page, '#status'), 'Ready');
   const [asked] = await server.dialogsAsked();
   assert.deepEqual([asked.kind, asked.title], ['openFiles', 'Choose configuration files']);
