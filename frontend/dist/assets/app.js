@@ -913,9 +913,13 @@ function openExportDialog() {
 }
 
 async function switchFormat(report) {
-  const format = $('report-format').value;
+  const select = $('report-format');
+  const format = select.value;
   $('dialog-title').textContent = exportTitle(format);
-  $('preview').textContent = await report.preview(format);
+  const text = await report.preview(format);
+  // Closed while the preview was on its way: there is nothing left to update.
+  if (!select.isConnected) return;
+  $('preview').textContent = text;
   $('destination').value = '';
   $('reviewed').checked = false;
 }

@@ -79,6 +79,22 @@ test('switching the format fetches its preview and forgets the destination only'
   assert.deepEqual([asked.kind, asked.detail], ['saveFile', 'Varnel-report.txt']);
 });
 
+test('cancelling while a new format is previewed leaves the dialog empty and no error', async (t) => {
+  const { page } = await session.open(t, { files });
+  await openExport(page, 'Export HTML report');
+  // The cancel lands before the new preview has come back.
+  await page.evaluate(() => {
+    const select = document.getElementById('report-format');
+    select.value = 'txt';
+    select.dispatchEvent(new Event('change'));
+    document.getElementById('dialog-cancel').click();
+  });
+  await page.waitForFunction(() => document.getElementById('content').getAttribute('aria-busy') === 'false');
+  assert.equal(await page.locator('#notice').isHidden(), true);
+  assert.notEqual(await textOf(page, '#status'), 'Action failed');
+  assert.equal(await textOf(page, '#preview'), '');
+});
+
 for (const [format, label] of [['html', 'HTML'], ['json', 'JSON'], ['txt', 'TXT']]) {
   test(`a ${label} report carries real values only with both confirmations`, async (t) => {
     const folder = tempFolder(t);
