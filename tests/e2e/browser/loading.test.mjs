@@ -25,7 +25,8 @@ test('typed paths load one per line, quotes and blank lines aside', async (t) =>
 
   await waitForChips(page, 2);
   assert.deepEqual(await chipNames(page), ['valid.json', 'app.toml']);
-  assert.equal(await textOf(page, '#status'), 'Files loaded');
+  // The chips come with the new list; the status once the view is drawn.
+  await waitForText(page, '#status', 'Files loaded');
   assert.equal(await page.locator('#dialog').isHidden(), true);
   assert.equal(await textOf(page, '#preview'), '');
 });
