@@ -709,7 +709,8 @@ async function runPendingSave() {
   if (!save) return;
   const text = await save();
   if (!text) return;
-  closeDialog();
+  // A dialog opened while the save ran is not this save's to close.
+  if (state.pendingSave === save) closeDialog();
   setStatus(text === 'Session values revealed' || text === 'Files loaded' ? text : `Output saved to ${text}`);
 }
 

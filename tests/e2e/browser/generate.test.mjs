@@ -98,3 +98,27 @@ test('the example dialog asks for review and never overwrites a file', async (t)
   assert.equal(await page.inputValue('#destination'), existing);
   assert.equal(readFileSync(existing, 'utf8'), 'KEEP=me\n');
 });
+
+test('a save that finishes after its dialog was cancelled leaves the next dialog open', async (t) => {
+  const destination = join(tempFolder(t), '.env.example');
+  const { page } = await openGenerate(t, [fixture('ui/.env')]);
+  await previewExample(page);
+  let release;
+  const held = new Promise((resolve) => (release = resolve));
+  await page.route('**/api/call/SaveExampleTo', async (route) => {
+    await held;
+    await route.continue();
+  });
+  await page.fill('#destination', destination);
+  await page.check('#reviewed');
+  await page.click('#dialog-save');
+  await page.click('#dialog-cancel');
+  await showView(page, 'inspect', 'Inspect files');
+  await page.click('#reveal');
+  await waitForText(page, '#dialog-title', 'Reveal configuration values?');
+
+  release();
+  await waitForText(page, '#status', `Output saved to ${destination}`);
+  assert.equal(await page.locator('#dialog').isVisible(), true);
+  assert.equal(await textOf(page, '#dialog-title'), 'Reveal configuration values?');
+});
