@@ -25,6 +25,12 @@ constexpr auto keepAlive = std::chrono::seconds(15);
 // it to time out; on loopback a connection per request costs nothing.
 constexpr std::size_t requestsPerConnection = 1;
 constexpr const char* plainText = "text/plain; charset=utf-8";
+// cpp-httplib compresses a reply typed exactly "application/json" whenever
+// the browser accepts Brotli, at Brotli's slowest quality: seconds for the
+// megabytes an Inspect page of a large file carries, to save bytes on
+// loopback, where they cost nothing. A type that names its charset is sent
+// as it is.
+constexpr const char* jsonType = "application/json; charset=utf-8";
 
 std::string jsonText(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
@@ -100,7 +106,7 @@ void Server::Impl::call(const std::string& name, const httplib::Request& req, ht
   const app::CallResult result = bindings.call(name, req.body);
   res.set_header("X-Varnel-Events", std::to_string(hub.published()));
   res.status = result.ok ? 200 : 422;
-  res.set_content(result.payload, result.ok ? "application/json" : plainText);
+  res.set_content(result.payload, result.ok ? jsonType : plainText);
 }
 
 void Server::Impl::events(httplib::Response& res) {
@@ -145,7 +151,7 @@ void Server::Impl::listRequests(httplib::Response& res) {
   for (const auto& r : shell.script()->requests()) {
     list.push_back({{"kind", r.kind}, {"title", r.title}, {"detail", r.detail}});
   }
-  res.set_content(jsonText(list), "application/json");
+  res.set_content(jsonText(list), jsonType);
 }
 
 void Server::Impl::drop(const httplib::Request& req, httplib::Response& res) {

@@ -88,12 +88,23 @@ TEST_P(Browser, ACallAnswersItsResultOrItsErrorText) {
   ASSERT_TRUE(files);
   EXPECT_EQ(files->status, 200);
   EXPECT_EQ(files->body, "[]");
-  EXPECT_EQ(files->get_header_value("Content-Type"), "application/json");
+  EXPECT_EQ(files->get_header_value("Content-Type"), "application/json; charset=utf-8");
 
   const auto refused = call("Remove", "[]");
   EXPECT_EQ(refused->status, 422);
   EXPECT_EQ(refused->body, "Remove takes 1 argument");
   EXPECT_EQ(call("Shutdown", "[]")->body, "unknown operation Shutdown");
+}
+
+// Compressing costs far more time than loopback saves: seconds for the
+// megabytes of an Inspect page of a large file.
+TEST_P(Browser, RepliesAreNotCompressedForABrowserThatAcceptsIt) {
+  const httplib::Headers headers = {{"X-Varnel-Token", token}, {"Accept-Encoding", "gzip, deflate, br"}};
+  const auto files = http().Post("/api/call/Files", headers, "[]", "application/json");
+  ASSERT_TRUE(files);
+  EXPECT_EQ(files->status, 200);
+  EXPECT_EQ(files->get_header_value("Content-Encoding"), "");
+  EXPECT_EQ(files->body, "[]");
 }
 
 TEST_P(Browser, AReplyCountsTheEventsPublishedBeforeIt) {
