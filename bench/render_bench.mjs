@@ -80,7 +80,7 @@ const searchText = (r) => `svc_0${String((r * 379 + 11) % 1000).padStart(3, '0')
 // One measurement, taken inside the page so that no driver round trip is
 // counted.
 
-function watchInPage(expected) {
+function watchInPage([selector, expected]) {
   performance.clearResourceTimings();
   let start = 0;
   const mark = (event) => (start = event.timeStamp);
@@ -94,7 +94,7 @@ function watchInPage(expected) {
       outcome();
     };
     const observer = new MutationObserver(() => {
-      if (document.querySelector('.table-scroll tbody code')?.textContent !== expected) return;
+      if (document.querySelector(selector)?.textContent !== expected) return;
       // The frame after the change: its style, layout and paint included.
       requestAnimationFrame(() =>
         setTimeout(() => {
@@ -105,7 +105,7 @@ function watchInPage(expected) {
       );
     });
     const timer = setTimeout(() => {
-      const shown = document.querySelector('.table-scroll tbody code')?.textContent;
+      const shown = document.querySelector(selector)?.textContent;
       done(() => reject(new Error(`the table shows ${shown}, not ${expected}`)));
     }, 120000);
     observer.observe(content, { childList: true, subtree: true });
@@ -113,7 +113,7 @@ function watchInPage(expected) {
 }
 
 async function measure(page, expected, act) {
-  await page.evaluate(watchInPage, expected);
+  await page.evaluate(watchInPage, [firstKey, expected]);
   await act();
   const t = await page.evaluate(() => window.benchShown);
   return {
