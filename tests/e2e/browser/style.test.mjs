@@ -107,15 +107,17 @@ test('a hidden element stays hidden where a rule would show it', async (t) => {
   assert.equal(await page.$eval('#values-warning', (e) => getComputedStyle(e).display), 'none');
 });
 
-test('a narrow window narrows the sidebar and the margins', async (t) => {
+test('a narrow window narrows the sidebar and the margins, the footer and notice lined up with the content', async (t) => {
   const { page } = await session.open(t, { files: [fixture('ui/.env')] });
   const measure = () =>
     page.evaluate(() => ({
       sidebar: document.querySelector('.sidebar').getBoundingClientRect().width,
       content: getComputedStyle(document.getElementById('content')).paddingLeft,
+      footer: getComputedStyle(document.querySelector('.workspace > footer')).paddingLeft,
+      notice: getComputedStyle(document.getElementById('notice')).marginLeft,
       search: document.getElementById('search').getBoundingClientRect().width,
     }));
-  assert.deepEqual(await measure(), { sidebar: 224, content: '32px', search: 330 });
+  assert.deepEqual(await measure(), { sidebar: 224, content: '32px', footer: '32px', notice: '32px', search: 330 });
   await page.setViewportSize({ width: 1000, height: 650 });
-  assert.deepEqual(await measure(), { sidebar: 190, content: '20px', search: 240 });
+  assert.deepEqual(await measure(), { sidebar: 190, content: '20px', footer: '20px', notice: '20px', search: 240 });
 });
