@@ -17,6 +17,7 @@
 #include "app/output_checks.h"
 #include "app/scripted_shell.h"
 #include "config/text.h"
+#include "loaded_app.h"
 #include "temp_folder.h"
 #include "test_support.h"
 
@@ -49,24 +50,8 @@ class RecordingShell : public ScriptedShell {
   std::vector<MessageRequest> messages;
 };
 
-class Outputs : public ::testing::Test {
+class Outputs : public test::LoadedApp<RecordingShell> {
  protected:
-  void SetUp() override { app.attach(shell); }
-
-  std::string load(const std::string& name, const std::string& text) {
-    app.LoadPaths({files.write(name, text)});
-    return app.Files().back().ID;
-  }
-
-  std::string refusal(const std::function<void()>& call) {
-    try {
-      call();
-    } catch (const OperationError& e) {
-      return e.what();
-    }
-    return "no refusal";
-  }
-
   // Loads only a .env file whose TXT report holds exactly `size` bytes, and
   // returns that report.
   std::string loadReportOfSize(std::size_t size) {
@@ -87,10 +72,7 @@ class Outputs : public ::testing::Test {
     return out;
   }
 
-  test::TempFolder files;
   test::TempFolder out;
-  RecordingShell shell;
-  App app;
 };
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

@@ -12,7 +12,7 @@
 #include "app/scripted_shell.h"
 #include "config/text.h"
 #include "config/view_index.h"
-#include "temp_folder.h"
+#include "loaded_app.h"
 
 namespace varnel::app {
 namespace {
@@ -20,29 +20,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Strings = std::vector<std::string>;
 
-class Views : public ::testing::Test {
- protected:
-  void SetUp() override { app.attach(shell); }
-
-  // Loads one file and returns its ID.
-  std::string load(const std::string& name, const std::string& text) {
-    app.LoadPaths({files.write(name, text)});
-    return app.Files().back().ID;
-  }
-
-  std::string refusal(const std::function<void()>& call) {
-    try {
-      call();
-    } catch (const OperationError& e) {
-      return e.what();
-    }
-    return "no refusal";
-  }
-
-  test::TempFolder files;
-  ScriptedShell shell;
-  App app;
-};
+using Views = test::LoadedApp<ScriptedShell>;
 
 Strings keysOf(const Json& object) {
   Strings out;
