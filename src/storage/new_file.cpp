@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "config/text.h"
+#include "model/text.h"
 
 namespace varnel::storage {
 

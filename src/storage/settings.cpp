@@ -7,11 +7,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-
 #include <nlohmann/json.hpp>
 
-#include "config/json_writer.h"
-#include "config/text.h"
+#include "model/text.h"
+#include "wire/json_writer.h"
 
 namespace varnel::storage {
 
@@ -99,8 +98,10 @@ FileText readWhole(const std::string& path) {
   FileText file;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT) file.missing = true;
-    else file.failure = systemFailure("cannot read", path);
+    if (errno == ENOENT)
+      file.missing = true;
+    else
+      file.failure = systemFailure("cannot read", path);
     return file;
   }
   char buf[8192];

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
+#include "model/text.h"
 
-#include "config/text.h"
+#include <gtest/gtest.h>
 
 namespace varnel::config {
 namespace {
@@ -15,11 +15,19 @@ TEST(Utf8, ValidityFollowsTheStandard) {
 
 TEST(CaseMapping, SimpleLowerFoldAndFullUpper) {
   EXPECT_EQ(toLowerSimple("DB_Host \xC3\x89T\xC3\x89"), "db_host \xC3\xA9t\xC3\xA9");
-  EXPECT_EQ(toLowerSimple("\xE1\xBA\x9E"), "\xC3\x9F");                 // capital sharp s -> sharp s
-  EXPECT_EQ(foldCase("Stra\xC3\x9F" "E"), "stra\xC3\x9F" "e");          // simple folding keeps sharp s
-  EXPECT_EQ(foldCase("\xE2\x84\xAA"), "k");                             // Kelvin sign
-  EXPECT_EQ(toUpperFull("stra\xC3\x9F" "e"), "STRASSE");                // full mapping expands
-  EXPECT_EQ(toLowerSimple("a\xFF" "B"), "a\xFF" "b");                   // invalid bytes are kept
+  EXPECT_EQ(toLowerSimple("\xE1\xBA\x9E"), "\xC3\x9F");  // capital sharp s -> sharp s
+  EXPECT_EQ(foldCase("Stra\xC3\x9F"
+                     "E"),
+            "stra\xC3\x9F"
+            "e");                            // simple folding keeps sharp s
+  EXPECT_EQ(foldCase("\xE2\x84\xAA"), "k");  // Kelvin sign
+  EXPECT_EQ(toUpperFull("stra\xC3\x9F"
+                        "e"),
+            "STRASSE");  // full mapping expands
+  EXPECT_EQ(toLowerSimple("a\xFF"
+                          "B"),
+            "a\xFF"
+            "b");  // invalid bytes are kept
 }
 
 TEST(TrimSpace, UnicodeWhiteSpace) {
@@ -32,7 +40,8 @@ TEST(TrimSpace, UnicodeWhiteSpace) {
 TEST(JsonString, HtmlSafeEscaping) {
   std::string out;
   appendJsonString(out, std::string("a\"\\/\b\f\n\r\t\x01\x1f<>&\x7f", 15) + "\xE2\x80\xA8\xE2\x80\xA9\xFF\xC3\xA9");
-  EXPECT_EQ(out, "\"a\\\"\\\\/\\b\\f\\n\\r\\t\\u0001\\u001f\\u003c\\u003e\\u0026\x7f\\u2028\\u2029\xEF\xBF\xBD\xC3\xA9\"");
+  EXPECT_EQ(out,
+            "\"a\\\"\\\\/\\b\\f\\n\\r\\t\\u0001\\u001f\\u003c\\u003e\\u0026\x7f\\u2028\\u2029\xEF\xBF\xBD\xC3\xA9\"");
   out.clear();
   appendJsonString(out, std::string_view("\0", 1));
   EXPECT_EQ(out, "\"\\u0000\"");
