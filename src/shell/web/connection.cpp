@@ -60,6 +60,10 @@ void Connection::onHead(beast::error_code error) {
   if (headTooLarge(error)) {
     return write(textReply(http::status::request_header_fields_too_large, "request head too large"), false);
   }
+  // A declared length over the cap is known with the head.
+  if (error == http::error::body_limit) {
+    return write(textReply(http::status::payload_too_large, "request body too large"), false);
+  }
   if (error) return close();
   const RequestHead& head = parser_->get();
   if (static_cast<std::size_t>(std::distance(head.begin(), head.end())) > limits_.headerFields) {
