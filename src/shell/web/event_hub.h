@@ -1,23 +1,26 @@
 // The events the backend pushes to the page ("progress", "notice", "drop"),
-// held for the pages listening through server-sent events.
+// handed to the pages listening through server-sent events.
 //
-// Every event gets the next sequence number. An event published while no page
-// listens is kept (the newest 1,000) and handed to the next listener, so a
-// notice emitted at start-up is not lost before the page has subscribed; with
-// listeners, each gets every event published after it subscribed. A call's
-// reply carries published(), so the page can take the events a call emitted
-// before it takes the call's result.
+// Events are live: a subscriber gets every event published after it
+// subscribed and none from before, and an event published while nobody
+// listens reaches no page. The one exception is start-up: what is published
+// before open() (the notice of an unusable settings file, emitted before the
+// server takes connections) is held for the first subscriber alone, since no
+// page could have listened yet.
 //
-// Thread-safe. close() wakes every waiting listener for good.
+// Every event gets the next sequence number. A call's reply carries
+// published(), so the page can take the events a call emitted before it
+// takes the call's result.
+//
+// Thread-safe. A subscriber's Deliver runs under the hub's lock, in the
+// order of publishing: it must only hand the event on (for example post it
+// to the subscriber's own thread), never block or call into the hub.
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
-#include <memory>
+#include <functional>
+#include <map>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,42 +34,38 @@ struct Event {
 
 class EventHub {
  public:
-  class Listener;
+  using Deliver = std::function<void(const Event&)>;
+
+  struct Subscription {
+    std::uint64_t id = 0;
+    // The sequence number of the last event before this subscriber's first.
+    std::uint64_t baseline = 0;
+    // The events held from start-up, for the first subscriber only; they
+    // come before anything handed to Deliver.
+    std::vector<Event> held;
+  };
 
   std::uint64_t publish(std::string name, std::string text);
   std::uint64_t published() const;
 
-  std::shared_ptr<Listener> listen();
-  // Events the listener had not taken go back to the kept ones when no other
-  // listener remains.
-  void leave(const std::shared_ptr<Listener>& listener);
+  // Ends start-up: from here on an event reaches only present subscribers.
+  void open();
 
-  // The listener's next event; nothing when the wait ran out or the hub is
-  // closed.
-  std::optional<Event> next(Listener& listener, std::chrono::milliseconds wait);
+  Subscription subscribe(Deliver deliver);
+  void unsubscribe(std::uint64_t id);
+  std::size_t subscribers() const;
+
+  // Drops every subscriber for good; later subscriptions get nothing.
   void close();
-  bool closed() const;
 
  private:
-  static constexpr std::size_t keptMax = 1000;
-
   mutable std::mutex mu_;
-  std::condition_variable wake_;
   std::uint64_t seq_ = 0;
+  std::uint64_t nextId_ = 0;
+  bool open_ = false;
   bool closed_ = false;
-  std::deque<Event> kept_;
-  std::vector<std::shared_ptr<Listener>> listeners_;
-};
-
-class EventHub::Listener {
- public:
-  // The sequence number of the last event before this listener's first.
-  std::uint64_t baseline() const { return baseline_; }
-
- private:
-  friend class EventHub;
-  std::deque<Event> queue_;
-  std::uint64_t baseline_ = 0;
+  std::vector<Event> held_;
+  std::map<std::uint64_t, Deliver> subscribers_;
 };
 
 }  // namespace varnel::shell::web

@@ -1,7 +1,9 @@
 // varnel-web: the page and the workspace served to a browser on this machine.
 #include <pthread.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -64,6 +66,9 @@ int main(int argc, char** argv) {
     server.run();
     pthread_kill(waiter.native_handle(), SIGTERM);  // wakes the waiter if run ended by itself
     waiter.join();
+    // A call still running (a long import) would hold up the end. Nothing
+    // is saved on closing, so the process ends without it.
+    if (!server.finish(std::chrono::milliseconds(300))) std::_Exit(0);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "varnel-web: %s\n", e.what());
     return 1;

@@ -1,95 +1,117 @@
-// Events held for the page between the backend and the event streams.
+// Events handed from the backend to the page's event streams: live to the
+// subscribers of the moment, and what start-up said to the first one only.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "shell/web/event_hub.h"
 
 namespace varnel::shell::web {
 namespace {
 
-using namespace std::chrono_literals;
-
-std::vector<std::string> take(EventHub& hub, EventHub::Listener& listener, std::size_t n) {
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto e = hub.next(listener, 1s);
-    if (!e) break;
-    out.push_back(std::to_string(e->seq) + " " + e->name + " " + e->text);
+// What one subscriber was handed, as "seq name text" lines, held events
+// first.
+struct Page {
+  explicit Page(EventHub& hub) {
+    subscription = hub.subscribe([this](const Event& e) { seen.push_back(line(e)); });
+    for (const Event& e : subscription.held) held.push_back(line(e));
   }
-  return out;
-}
+  static std::string line(const Event& e) { return std::to_string(e.seq) + " " + e.name + " " + e.text; }
 
-TEST(EventHub, EventsBeforeAnyListenerGoToTheFirst) {
+  EventHub::Subscription subscription;
+  std::vector<std::string> held;
+  std::vector<std::string> seen;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST(EventHub, WhatStartUpSaidGoesToTheFirstSubscriberAlone) {
   EventHub hub;
   hub.publish("notice", "Settings were unreadable. Safe defaults are active.");
-  const auto first = hub.listen();
-  EXPECT_EQ(first->baseline(), 0u);
-  EXPECT_EQ(take(hub, *first, 1),
-            std::vector<std::string>{"1 notice Settings were unreadable. Safe defaults are active."});
-  const auto second = hub.listen();
-  EXPECT_EQ(second->baseline(), 1u);
-  EXPECT_FALSE(hub.next(*second, 0ms));
+  hub.open();
+  Page first(hub);
+  EXPECT_EQ(first.subscription.baseline, 0u);
+  EXPECT_EQ(first.held, Lines{"1 notice Settings were unreadable. Safe defaults are active."});
+  Page second(hub);
+  EXPECT_EQ(second.subscription.baseline, 1u);
+  EXPECT_TRUE(second.held.empty());
+
+  hub.unsubscribe(first.subscription.id);
+  hub.unsubscribe(second.subscription.id);
+  Page reloaded(hub);
+  EXPECT_TRUE(reloaded.held.empty());
 }
 
-TEST(EventHub, EveryListenerGetsWhatCameAfterItSubscribed) {
+TEST(EventHub, AnEventWithNobodyListeningReachesNoLaterSubscriber) {
   EventHub hub;
-  const auto a = hub.listen();
+  hub.open();
   hub.publish("progress", "Imported 1 / 2 files");
-  const auto b = hub.listen();
   hub.publish("progress", "Imported 2 / 2 files");
-  EXPECT_EQ(take(hub, *a, 2), (std::vector<std::string>{"1 progress Imported 1 / 2 files",
-                                                          "2 progress Imported 2 / 2 files"}));
-  EXPECT_EQ(b->baseline(), 1u);
-  EXPECT_EQ(take(hub, *b, 1), std::vector<std::string>{"2 progress Imported 2 / 2 files"});
+  Page late(hub);
+  EXPECT_EQ(late.subscription.baseline, 2u);
+  EXPECT_TRUE(late.held.empty());
+  EXPECT_TRUE(late.seen.empty());
+  hub.publish("notice", "x");
+  EXPECT_EQ(late.seen, Lines{"3 notice x"});
+}
+
+TEST(EventHub, EverySubscriberGetsWhatCameAfterItSubscribed) {
+  EventHub hub;
+  hub.open();
+  Page a(hub);
+  hub.publish("progress", "Imported 1 / 2 files");
+  Page b(hub);
+  hub.publish("progress", "Imported 2 / 2 files");
+  EXPECT_EQ(a.seen, (Lines{"1 progress Imported 1 / 2 files", "2 progress Imported 2 / 2 files"}));
+  EXPECT_EQ(b.subscription.baseline, 1u);
+  EXPECT_EQ(b.seen, Lines{"2 progress Imported 2 / 2 files"});
   EXPECT_EQ(hub.published(), 2u);
+  EXPECT_EQ(hub.subscribers(), 2u);
 }
 
-TEST(EventHub, UntakenEventsOfTheLastListenerWaitForTheNext) {
+TEST(EventHub, AnUnsubscribedPageIsHandedNothingMore) {
   EventHub hub;
-  const auto reloaded = hub.listen();
+  hub.open();
+  Page stays(hub);
+  Page goes(hub);
+  hub.unsubscribe(goes.subscription.id);
   hub.publish("progress", "a");
-  hub.publish("progress", "b");
-  take(hub, *reloaded, 1);
-  hub.leave(reloaded);
-  hub.publish("notice", "c");
-  const auto next = hub.listen();
-  EXPECT_EQ(next->baseline(), 1u);
-  EXPECT_EQ(take(hub, *next, 2), (std::vector<std::string>{"2 progress b", "3 notice c"}));
+  EXPECT_EQ(stays.seen, Lines{"1 progress a"});
+  EXPECT_TRUE(goes.seen.empty());
+  EXPECT_EQ(hub.subscribers(), 1u);
 }
 
-TEST(EventHub, AListenerLeavingBesideAnotherLosesNothingForTheOther) {
+TEST(EventHub, ClosingDropsEverySubscriberForGood) {
   EventHub hub;
-  const auto stays = hub.listen();
-  const auto goes = hub.listen();
-  hub.publish("progress", "a");
-  hub.leave(goes);
-  EXPECT_EQ(take(hub, *stays, 1), std::vector<std::string>{"1 progress a"});
-  const auto later = hub.listen();
-  EXPECT_FALSE(hub.next(*later, 0ms));  // "a" was delivered, not kept
+  hub.open();
+  Page before(hub);
+  hub.close();
+  hub.publish("notice", "x");
+  Page after(hub);
+  hub.publish("notice", "y");
+  EXPECT_TRUE(before.seen.empty());
+  EXPECT_TRUE(after.seen.empty());
+  EXPECT_EQ(hub.subscribers(), 0u);
 }
 
-TEST(EventHub, KeepsOnlyTheNewestThousandWhileNobodyListens) {
+// Handed on in publishing order, whichever thread publishes.
+TEST(EventHub, ConcurrentPublishersDeliverInSequenceOrder) {
   EventHub hub;
-  for (int i = 1; i <= 1005; ++i) hub.publish("progress", std::to_string(i));
-  const auto listener = hub.listen();
-  EXPECT_EQ(listener->baseline(), 5u);
-  EXPECT_EQ(take(hub, *listener, 1), std::vector<std::string>{"6 progress 6"});
-}
-
-TEST(EventHub, AWaitingListenerWakesForAnEventAndForClosing) {
-  EventHub hub;
-  const auto listener = hub.listen();
-  std::thread publisher([&] { hub.publish("notice", "x"); });
-  const auto event = hub.next(*listener, 10s);
-  publisher.join();
-  ASSERT_TRUE(event);
-  EXPECT_EQ(event->text, "x");
-
-  std::thread closer([&] { hub.close(); });
-  EXPECT_FALSE(hub.next(*listener, 10s));
-  closer.join();
-  EXPECT_TRUE(hub.closed());
+  hub.open();
+  std::vector<std::uint64_t> order;
+  const auto subscription = hub.subscribe([&](const Event& e) { order.push_back(e.seq); });
+  std::vector<std::thread> publishers;
+  for (int t = 0; t < 4; ++t) {
+    publishers.emplace_back([&] {
+      for (int i = 0; i < 250; ++i) hub.publish("progress", "p");
+    });
+  }
+  for (auto& p : publishers) p.join();
+  ASSERT_EQ(order.size(), 1000u);
+  for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], i + 1);
+  hub.unsubscribe(subscription.id);
 }
 
 }  // namespace
