@@ -151,7 +151,7 @@ YamlStream::YamlStream(std::string_view text) : input_(text) {
   diagCfg.output_fn = ignoreOutput;
   diagCfg.level = FYET_ERROR;
   diag_.reset(fy_diag_create(&diagCfg));
-  if (!diag_) throw ReadError("YAML parser could not start");
+  if (!diag_) throw ReadError(ReadFailure::syntax, "YAML parser could not start");
   fy_diag_set_collect_errors(diag_.get(), true);
 
   fy_parse_cfg cfg{};
@@ -159,7 +159,7 @@ YamlStream::YamlStream(std::string_view text) : input_(text) {
   cfg.diag = diag_.get();
   parser_.reset(fy_parser_create(&cfg));
   if (!parser_ || fy_parser_set_string(parser_.get(), text.empty() ? "" : text.data(), text.size()) != 0) {
-    throw ReadError("YAML parser could not start");
+    throw ReadError(ReadFailure::syntax, "YAML parser could not start");
   }
 }
 
@@ -170,7 +170,7 @@ void YamlStream::fail() {
   if (line <= 0) line = lastLine_;
   // The library's own wording is left out: it can contain words such as
   // "entries" that the driver reads as a different kind of failure.
-  throw ReadError("YAML syntax error at line " + std::to_string(line));
+  throw ReadError::syntaxAtLine("YAML syntax error", line);
 }
 
 std::optional<YamlDocument> YamlStream::next() {
@@ -214,7 +214,7 @@ std::optional<YamlDocument> YamlStream::next() {
       case FYET_ALIAS: {
         const YamlNode* target = nullptr;
         if (!builder->resolve(e.alias.anchor, target)) {
-          throw ReadError("undefined YAML alias at line " + std::to_string(lastLine_));
+          throw ReadError::syntaxAtLine("undefined YAML alias", lastLine_);
         }
         if (YamlNode* node = builder->add(YamlKind::alias, lastLine_)) node->target = target;
         break;
