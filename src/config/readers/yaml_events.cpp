@@ -32,6 +32,20 @@ std::string_view tokenText(fy_token* token) {
 
 void ignoreOutput(fy_diag*, void*, const char*, std::size_t) {}
 
+// libfyaml ends a clipped block scalar with a line break even when its last
+// line has none, at the end of a file without a final line feed. A block
+// scalar's value ends with a line break only where the file has one after
+// its last content character; keep chomping already follows that rule.
+std::string_view withoutMissingLineBreak(std::string_view value, fy_token* token, const fy_mark* end,
+                                         std::string_view input) {
+  const fy_scalar_style style = fy_token_scalar_style(token);
+  if ((style != FYSS_LITERAL && style != FYSS_FOLDED) || !value.ends_with('\n') || !end) return value;
+  std::size_t at = std::min(end->input_pos, input.size());
+  while (at > 0 && (input[at - 1] == ' ' || input[at - 1] == '\t')) --at;
+  if (at > 0 && input[at - 1] != '\n' && input[at - 1] != '\r') value.remove_suffix(1);
+  return value;
+}
+
 struct EventRelease {
   fy_parser* parser;
   void operator()(fy_event* event) const { fy_parser_event_free(parser, event); }
@@ -205,7 +219,8 @@ std::optional<YamlDocument> YamlStream::next() {
       case FYET_SCALAR: {
         YamlNode* node = builder->add(YamlKind::scalar, lastLine_);
         if (node) {
-          node->value = builder->keep(tokenText(e.scalar.value));
+          const std::string_view text = tokenText(e.scalar.value);
+          node->value = builder->keep(withoutMissingLineBreak(text, e.scalar.value, fy_event_end_mark(&e), input_));
           node->tag = builder->scalarTag(e.scalar.tag, e.scalar.value, node->value);
         }
         builder->anchor(e.scalar.anchor, node);

@@ -6,6 +6,7 @@
 #include "model/read_error.h"
 #include "readers/map_builder.h"
 #include "readers/readers.h"
+#include "readers/yaml_null_items.h"
 #include "readers/yaml_scalars.h"
 
 namespace varnel::config {
@@ -114,7 +115,8 @@ GenericValue yamlValue(Document& doc, const YamlNode& node, const std::string& p
 }
 
 GenericValue readYamlStream(Document& doc, std::string_view text) {
-  YamlStream stream(text);
+  const std::optional<std::string> withNulls = explicitNullItems(text);
+  YamlStream stream(withNulls ? std::string_view(*withNulls) : text);
   std::optional<YamlDocument> first = stream.next();
   if (!first) return GenericMap{};
   YamlVisit visiting;
