@@ -33,8 +33,9 @@ std::size_t errorOffset(std::string_view text) {
   try {
     tokensOf(text);
   } catch (const ReadError& e) {
-    EXPECT_EQ(e.kind, ReadError::Kind::jsonSyntax);
-    return e.offset;
+    EXPECT_EQ(e.kind, ReadFailure::syntax);
+    EXPECT_TRUE(e.offset.has_value());
+    return e.offset.value_or(0);
   }
   ADD_FAILURE() << "accepted: " << text;
   return 0;

@@ -111,6 +111,50 @@ TEST(Parse, ReaderLimitsAreStructuralSyntaxErrors) {
   EXPECT_EQ(only(doc).Line, 0);
 }
 
+// The message follows the kind of failure, never words in the file: user
+// names such as "merge", "entries" or "levels" read like any other name.
+TEST(Parse, ReaderFailureMessageFollowsItsKind) {
+  struct Case {
+    std::string path, data, message;
+    std::int64_t line;
+  };
+  const std::string toml =
+      "Invalid TOML syntax or unsupported structure. Check quoting, delimiters and duplicate declarations.";
+  const std::string yaml =
+      "Invalid YAML syntax or unsupported structure. Check quoting, delimiters and duplicate declarations.";
+  const std::string limits = "Configuration exceeds structural limits.";
+  const std::vector<Case> cases = {
+      {"merge.toml", "[merge]\na = 1\n[merge]\nb = 2\n", toml, 3},
+      {"entries.toml", "[entries]\na = 1\n[entries]\nb = 2\n", toml, 3},
+      {"levels.toml", "levels = 1\nlevels = 2\n", toml, 2},
+      {"merge.yaml", "a: 1\n<<: {b: 2}\n", "YAML merge keys are unsupported. Expand merged mappings before comparison.",
+       0},
+      {"two.yaml", "a: 1\n---\nb: 2\n", "Multiple YAML documents are unsupported. Inspect each document separately.",
+       0},
+      {"deep.yaml", std::string(70, '[') + std::string(70, ']'), limits, 0},
+      {"tag.yaml", "a: 1\nmerge: !!int levels\n", yaml, 2},
+      {"deep.json", std::string(70, '[') + std::string(70, ']'), limits, 0},
+      {"deep.toml", "a = " + std::string(1100, '[') + std::string(1100, ']'), limits, 0},
+  };
+  for (const auto& c : cases) {
+    const Document doc = Parse(c.path, c.data);
+    ASSERT_FALSE(doc.Diagnostics.empty()) << c.path;
+    const Diagnostic& d = doc.Diagnostics.back();
+    EXPECT_EQ(d.Code, "syntax") << c.path;
+    EXPECT_EQ(d.Message, c.message) << c.path;
+    EXPECT_EQ(d.Line, c.line) << c.path;
+  }
+}
+
+TEST(Parse, EntryLimitOfAReaderIsStructural) {
+  std::string env;
+  for (int i = 0; i <= 100000; ++i) env += "K" + std::to_string(i) + "=1\n";
+  const Document doc = Parse(".env", env);
+  EXPECT_EQ(doc.Entries.size(), 100000u);
+  EXPECT_EQ(doc.Diagnostics.back().Code, "syntax");
+  EXPECT_EQ(doc.Diagnostics.back().Message, "Configuration exceeds structural limits.");
+}
+
 TEST(Parse, NormalizeLimitKeepsEntriesAndFinishes) {
   std::string header = "[t";
   for (int i = 0; i < 70; ++i) header += ".t";

@@ -87,7 +87,7 @@ std::string failure(const std::string& text) {
     while (stream.next()) {
     }
   } catch (const ReadError& e) {
-    return e.what();
+    return std::string(e.what()) + " at line " + std::to_string(e.line);
   }
   return "no error";
 }

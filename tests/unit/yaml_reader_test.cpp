@@ -62,6 +62,77 @@ TEST(YamlReader, EntriesAndDuplicateKeys) {
   }
 }
 
+// Block scalars at the very end of a file without a final line feed: clip
+// chomping keeps a line break only where the file has one; keep chomping
+// keeps what the file holds.
+TEST(YamlReader, BlockScalarsAtTheEndOfTheFile) {
+  const std::vector<std::pair<std::string, Strings>> cases = {
+      {"a: |\n  x", {"a|string|x|1"}},
+      {"a: >\n  x\n  y", {"a|string|x y|1"}},
+      {"a: |2\n  x", {"a|string|x|1"}},
+      {"a: |\n  x\n  y", {"a|string|x\ny|1"}},
+      {"- |\n  x", {"$|array|1 items|0", "$[0]|string|x|1"}},
+      {"a:\n  - >\n    x", {"a|array|1 items|1", "a[0]|string|x|2"}},
+      {"a: |\n  x\n", {"a|string|x\n|1"}},
+      {"a: |\n  x\n  ", {"a|string|x\n|1"}},
+      {"a: |\n  x\n\n", {"a|string|x\n|1"}},
+      {"a: |-\n  x", {"a|string|x|1"}},
+      {"a: |+\n  x", {"a|string|x|1"}},
+      {"a: |+\n  x\n\n", {"a|string|x\n\n|1"}},
+      {"a: |\n  x\r\n", {"a|string|x\n|1"}},
+  };
+  for (const auto& [text, entries] : cases) {
+    const Document doc = yaml(text);
+    EXPECT_TRUE(doc.Valid) << text;
+    EXPECT_EQ(entryLines(doc), entries) << text;
+  }
+}
+
+// A sequence item written at its key's own indentation may be empty: its
+// value is null, with or without blanks after the dash.
+TEST(YamlReader, EmptyItemsOfASequenceAtItsKeysIndentation) {
+  const std::vector<std::pair<std::string, Strings>> cases = {
+      {"a:\n-\n- b\n", {"a|array|2 items|1", "a[0]|null|null|2", "a[1]|string|b|2"}},
+      {"a:\n- \n- b\n", {"a|array|2 items|1", "a[0]|null|null|2", "a[1]|string|b|2"}},
+      {"a:\n- b\n-\n", {"a|array|2 items|1", "a[0]|string|b|2", "a[1]|null|null|2"}},
+      {"a:\n-\nc: 1\n", {"a|array|1 items|1", "a[0]|null|null|2", "c|number|1|1"}},
+      {"x:\n  a:\n  -   \n  - b\n",
+       {"x|object|1 items|1", "x.a|array|2 items|2", "x.a[0]|null|null|3", "x.a[1]|string|b|3"}},
+      // A lone dash that is not an empty item reads as before.
+      {"a: |\n  -\n  x\n", {"a|string|-\nx\n|1"}},
+      {"a: 'x\n  -\n  y'\n", {"a|string|x - y|1"}},
+      {"-\n  b\n", {"$|array|1 items|0", "$[0]|string|b|1"}},
+      {"a:\n-\n  - b\n", {"a|array|1 items|1", "a[0]|array|1 items|2", "a[0][0]|string|b|3"}},
+  };
+  for (const auto& [text, entries] : cases) {
+    const Document doc = yaml(text);
+    EXPECT_TRUE(doc.Valid) << text;
+    EXPECT_EQ(entryLines(doc), entries) << text;
+  }
+}
+
+// Integers beyond 64 bits keep their exact digits, like JSON numbers.
+TEST(YamlReader, IntegersBeyondSixtyFourBitsKeepTheirDigits) {
+  const std::vector<std::pair<std::string, Strings>> cases = {
+      {"a: 123456789012345678901234567891\nb: 123456789012345678901234567892\n",
+       {"a|number|123456789012345678901234567891|1", "b|number|123456789012345678901234567892|1"}},
+      {"a: -123456789012345678901234567891\n", {"a|number|-123456789012345678901234567891|1"}},
+      {"a: +18446744073709551616\n", {"a|number|18446744073709551616|1"}},
+      {"a: 18446744073709551615\n", {"a|number|18446744073709551615|1"}},
+      {"a: -9223372036854775809\n", {"a|number|-9223372036854775809|1"}},
+      {"a: 1_000_000_000_000_000_000_000\n", {"a|number|1000000000000000000000|1"}},
+      {"a: 00012345678901234567890123\n", {"a|number|12345678901234567890123|1"}},
+      {"a: 0x1FFFFFFFFFFFFFFFFF\n", {"a|string|0x1FFFFFFFFFFFFFFFFF|1"}},
+      {"a: !!int 123456789012345678901234567891\n", {"a|number|123456789012345678901234567891|1"}},
+      {"a: 1.5e300\n", {"a|number|1.5e+300|1"}},
+  };
+  for (const auto& [text, entries] : cases) {
+    const Document doc = yaml(text);
+    EXPECT_TRUE(doc.Valid) << text;
+    EXPECT_EQ(entryLines(doc), entries) << text;
+  }
+}
+
 std::string nested(int sequences, const std::string& inner) {
   return std::string(std::size_t(sequences), '[') + inner + std::string(std::size_t(sequences), ']');
 }

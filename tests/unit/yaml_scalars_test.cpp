@@ -59,7 +59,7 @@ TEST(YamlScalars, PlainTextsResolveToTheirTags) {
       {"-", "!!str"},
       {"hello", "!!str"},
       {"18446744073709551615", "!!int"},
-      {"18446744073709551616", "!!float"},
+      {"18446744073709551616", "!!int"},
       {"0x10000000000000000", "!!str"},
   };
   for (const auto& c : cases) EXPECT_EQ(resolvePlainTag(c.text), c.tag) << c.text;
@@ -88,8 +88,8 @@ TEST(YamlScalars, TaggedTextsDecodeOrDoNotFit) {
       {"!!int", "9223372036854775807", "number 9223372036854775807"},
       {"!!int", "9223372036854775808", "number 9223372036854775808"},
       {"!!int", "-9223372036854775808", "number -9223372036854775808"},
-      {"!!int", "-9223372036854775809", "<does not fit>"},
-      {"!!int", "18446744073709551616", "<does not fit>"},
+      {"!!int", "-9223372036854775809", "number -9223372036854775809"},
+      {"!!int", "18446744073709551616", "number 18446744073709551616"},
       {"!!int", "word", "<does not fit>"},
       {"!!int", "1.5", "<does not fit>"},
       {"!!float", "1.50", "number 1.5"},

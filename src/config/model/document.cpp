@@ -23,7 +23,8 @@ bool countsAsEmpty(std::string_view type, std::string_view value) {
 
 void Document::Add(std::string key, std::string type, std::string value, std::int64_t depth) {
   if (Entries.size() >= limits::entries) {
-    throw ReadError("configuration exceeds " + std::to_string(limits::entries) + " normalized entries");
+    throw ReadError(ReadFailure::limit,
+                    "configuration exceeds " + std::to_string(limits::entries) + " normalized entries");
   }
   Entry entry;
   entry.Empty = countsAsEmpty(type, value);

@@ -67,7 +67,7 @@ std::string shown(std::string path) { return path.empty() ? std::string("$") : s
 
 void Document::Normalize(GenericValue value, std::string path, std::int64_t depth) {
   if (depth > limits::depth) {
-    throw ReadError("structure exceeds " + std::to_string(limits::depth) + " levels");
+    throw ReadError(ReadFailure::limit, "structure exceeds " + std::to_string(limits::depth) + " levels");
   }
   if (auto* map = std::get_if<GenericMap>(&value.data)) {
     if (!path.empty() || map->empty()) Add(shown(path), "object", items(map->size()), depth);

@@ -1,40 +1,47 @@
 // The one way a reader stops: it throws ReadError. The parse driver catches it
-// and records a single "syntax" diagnostic, so a reader's own text is never
-// shown to the user; only its kind, offset and line are used to place it.
+// and records a single "syntax" diagnostic whose sentence follows the error's
+// kind and whose line follows its position; the error's own text is never
+// shown to the user and never read to decide anything.
+//
+//   throw ReadError(ReadFailure::limit, "too many levels");
+//   throw ReadError::syntaxAtLine("YAML syntax error", line);
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 namespace varnel::config {
 
+enum class ReadFailure {
+  syntax,                 // the format's rules, or a construct the model cannot show
+  limit,                  // a structural limit: entries, values, levels, references
+  multipleYamlDocuments,  // a YAML stream with more than one document
+  yamlMergeKey,           // a YAML "<<" merge key
+};
+
 class ReadError : public std::runtime_error {
  public:
-  enum class Kind {
-    plain,       // a reader's own rule; the line, if any, is read from the text
-    jsonSyntax,  // the JSON tokenizer; offset is where reading stopped
-    tomlDecode,  // the TOML decoder; line is where the problem was found
-  };
+  ReadError(ReadFailure failure, const std::string& message) : std::runtime_error(message), kind(failure) {}
 
-  explicit ReadError(const std::string& message) : std::runtime_error(message) {}
-  static ReadError jsonSyntax(const std::string& message, std::size_t offset) {
-    ReadError e(message);
-    e.kind = Kind::jsonSyntax;
+  // A syntax error found `offset` bytes into the text read.
+  static ReadError syntaxAtOffset(const std::string& message, std::size_t offset) {
+    ReadError e(ReadFailure::syntax, message);
     e.offset = offset;
     return e;
   }
-  static ReadError tomlDecode(const std::string& message, std::int64_t line) {
-    ReadError e(message);
-    e.kind = Kind::tomlDecode;
+  // A syntax error on line `line` (from 1).
+  static ReadError syntaxAtLine(const std::string& message, std::int64_t line) {
+    ReadError e(ReadFailure::syntax, message);
     e.line = line;
     return e;
   }
 
-  Kind kind = Kind::plain;
-  std::size_t offset = 0;
-  std::int64_t line = 0;
+  ReadFailure kind;
+  std::optional<std::size_t> offset;  // where reading stopped, when the reader knows the byte
+  std::int64_t line = 0;              // from 1; 0 when not known
 };
 
 }  // namespace varnel::config

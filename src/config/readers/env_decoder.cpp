@@ -103,10 +103,10 @@ class Decoder {
     const std::size_t start = pos_;
     while (pos_ < s_.size() && s_[pos_] != '=' && s_[pos_] != ':') {
       std::size_t length = 0;
-      if (!nameCharAt(length)) throw ReadError("env: unexpected character in a variable name");
+      if (!nameCharAt(length)) throw ReadError(ReadFailure::syntax, "env: unexpected character in a variable name");
       pos_ += length;
     }
-    if (pos_ >= s_.size()) throw ReadError("env: variable name without an assignment");
+    if (pos_ >= s_.size()) throw ReadError(ReadFailure::syntax, "env: variable name without an assignment");
     const std::string_view name = trimBlanks(s_.substr(start, pos_ - start));
     ++pos_;  // the "=" or ":"
     return std::string(name);
@@ -122,7 +122,7 @@ class Decoder {
     const std::size_t open = pos_;
     std::size_t close = s_.find(quote, open + 1);
     while (close != std::string_view::npos && s_[close - 1] == '\\') close = s_.find(quote, close + 1);
-    if (close == std::string_view::npos) throw ReadError("env: unterminated quoted value");
+    if (close == std::string_view::npos) throw ReadError(ReadFailure::syntax, "env: unterminated quoted value");
     const std::string_view body = s_.substr(open + 1, close - open - 1);
     pos_ = close + 1;
     skipLine();  // what follows the closing quote on its line is not part of the value

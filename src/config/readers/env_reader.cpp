@@ -125,7 +125,7 @@ class EnvReader {
     std::size_t pos = 1;
     while (!quoteClosed(value, pos)) {
       const auto more = lines.next();
-      if (!more) throw ReadError("unclosed quoted value");
+      if (!more) throw ReadError(ReadFailure::syntax, "unclosed quoted value");
       value.push_back('\n');
       value.append(*more);
     }
@@ -135,7 +135,7 @@ class EnvReader {
   void readAssignment(std::string name, const std::string& value, std::int64_t n) {
     ScannedReferences scan = scanEnvReferences(value, n);
     referenceTotal_ += scan.references.size();
-    if (referenceTotal_ > limits::envReferences) throw ReadError("too many entries");
+    if (referenceTotal_ > limits::envReferences) throw ReadError(ReadFailure::limit, "too many references");
     std::vector<EnvReference>& refs = doc_.EnvReferences[name];
     refs = std::move(scan.references);
     (*doc_.envExpressions)[name] = expression(value, refs);

@@ -4,10 +4,10 @@
 // and envExpressions for the reference diagnosis; values are decoded but
 // never expanded there.
 //
-// parseEnv fails (throws ReadError) only to stop the whole parse: when the
-// decoder rejects the file or one value, on "unclosed quoted value", on "too
-// many entries" (more than 100000 references in the file) and at the entry
-// limit. Line-level problems are diagnostics and reading goes on.
+// parseEnv fails (throws ReadError) only to stop the whole parse: a syntax
+// failure when the decoder rejects the file or one value, or for a quoted
+// value that never closes; a limit failure for more than 100000 references
+// in the file and at the entry limit. Line-level problems are diagnostics and reading goes on.
 // Everything here is pure; safe to call from any thread.
 #pragma once
 

@@ -48,7 +48,7 @@ struct IniFile {
 class IniError : public ReadError {
  public:
   explicit IniError(const std::string& message, std::string_view unclosedBy = {})
-      : ReadError(message), unclosed(unclosedBy) {}
+      : ReadError(ReadFailure::syntax, message), unclosed(unclosedBy) {}
   // For a multi-line value that never closes: the delimiter it waits for
   // ("\"\"\"" or "`"). Only a later line holding it can make the text load.
   std::string unclosed;

@@ -20,7 +20,7 @@ GenericList readList(Document& doc, JsonTokenizer& tokens, const PendingPath& wh
   GenericList list;
   while (tokens.more()) {
     list.push_back(readValue(doc, tokens, PendingPath(path, list.size()), depth + 1));
-    if (list.size() > limits::nodes) throw ReadError("too many entries");
+    if (list.size() > limits::nodes) throw ReadError(ReadFailure::limit, "too many entries");
   }
   tokens.next();  // the closing bracket
   return list;
@@ -31,7 +31,7 @@ GenericMap readMap(Document& doc, JsonTokenizer& tokens, const PendingPath& wher
   MapBuilder members;
   while (tokens.more()) {
     const JsonToken name = tokens.next();
-    if (name.kind != Kind::string) throw ReadError("object key must be a string");
+    if (name.kind != Kind::string) throw ReadError(ReadFailure::syntax, "object key must be a string");
     bool repeated = false;
     GenericMap::value_type& member = members.member(name.text, repeated);
     if (repeated) {
@@ -45,8 +45,8 @@ GenericMap readMap(Document& doc, JsonTokenizer& tokens, const PendingPath& wher
 }
 
 GenericValue readValue(Document& doc, JsonTokenizer& tokens, const PendingPath& where, std::int64_t depth) {
-  if (++doc.nodes > limits::nodes) throw ReadError("too many entries");
-  if (depth > limits::depth) throw ReadError("too many levels");
+  if (++doc.nodes > limits::nodes) throw ReadError(ReadFailure::limit, "too many entries");
+  if (depth > limits::depth) throw ReadError(ReadFailure::limit, "too many levels");
   const JsonToken token = tokens.next();
   switch (token.kind) {
     case Kind::string: return std::string(token.text);
@@ -55,7 +55,7 @@ GenericValue readValue(Document& doc, JsonTokenizer& tokens, const PendingPath& 
     case Kind::null: return Null{};
     case Kind::beginArray: return readList(doc, tokens, where, depth);
     case Kind::beginObject: return readMap(doc, tokens, where, depth);
-    default: throw ReadError("unexpected delimiter");
+    default: throw ReadError(ReadFailure::syntax, "unexpected delimiter");
   }
 }
 
@@ -73,7 +73,7 @@ GenericValue readJsonText(Document& doc, std::string_view text) {
     onlyEnd = tokens.next().kind == Kind::end;
   } catch (const ReadError&) {
   }
-  if (!onlyEnd) throw ReadError("expected exactly one JSON value");
+  if (!onlyEnd) throw ReadError(ReadFailure::syntax, "expected exactly one JSON value");
   return value;
 }
 

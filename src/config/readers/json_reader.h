@@ -13,9 +13,9 @@ namespace varnel::config {
 
 // Reads the value at the tokenizer's position. `path` names the value in
 // duplicate-key warnings ("" at the top); `depth` is 0 at the top. Throws
-// ReadError: the tokenizer's syntax errors unchanged, "too many entries"
-// (more than 100000 values, or a list longer than that), "too many levels"
-// (deeper than 64), "object key must be a string", "unexpected delimiter".
+// ReadError: the tokenizer's syntax errors unchanged; a limit failure for
+// more than 100000 values (or a list longer than that) or a depth beyond 64;
+// a syntax failure for a key that is not a string or a misplaced delimiter.
 GenericValue jsonValue(Document& doc, JsonTokenizer& tokens, const std::string& path, std::int64_t depth);
 
 }  // namespace varnel::config

@@ -31,7 +31,7 @@ int hexValue(char c) {
 
 }  // namespace
 
-void JsonTokenizer::fail(const char* what) const { throw ReadError::jsonSyntax(what, pos_); }
+void JsonTokenizer::fail(const char* what) const { throw ReadError::syntaxAtOffset(what, pos_); }
 
 void JsonTokenizer::skipSpace() {
   while (pos_ < text_.size()) {

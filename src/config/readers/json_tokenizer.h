@@ -7,8 +7,8 @@
 //   JsonToken tok = t.next();            // '{'
 //   while (t.more()) { t.next(); ... }   // members
 //
-// Errors throw ReadError of kind jsonSyntax with the byte offset at which
-// reading stopped. `text` must outlive the tokenizer and the views it returns.
+// Errors throw a syntax ReadError carrying the byte offset at which reading
+// stopped. `text` must outlive the tokenizer and the views it returns.
 #pragma once
 
 #include <cstddef>

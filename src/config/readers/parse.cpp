@@ -1,9 +1,6 @@
 #include "readers/parse.h"
 
-#include <re2/re2.h>
-
 #include <algorithm>
-#include <charconv>
 
 #include "model/limits.h"
 #include "model/messages.h"
@@ -17,31 +14,19 @@ namespace {
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
-std::int64_t lineFromText(const std::string& text) {
-  static const RE2& pattern = *new RE2(R"((?:line|at line) (\d+))");
-  std::string digits;
-  if (!RE2::PartialMatch(text, pattern, &digits)) return 0;
-  std::int64_t line = 0;
-  auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), line);
-  return ec == std::errc() ? line : 0;
-}
-
+// A JSON syntax error knows its byte; the line counts the line feeds before it.
 std::int64_t failureLine(const ReadError& error, std::string_view text) {
-  std::int64_t line = 0;
-  if (error.kind == ReadError::Kind::jsonSyntax) {
-    const auto upTo = text.substr(0, std::min(error.offset, text.size()));
-    line = 1 + std::count(upTo.begin(), upTo.end(), '\n');
-  } else if (error.kind == ReadError::Kind::tomlDecode) {
-    line = error.line;
-  }
-  return line != 0 ? line : lineFromText(error.what());
+  if (!error.offset) return error.line;
+  const auto upTo = text.substr(0, std::min(*error.offset, text.size()));
+  return 1 + std::count(upTo.begin(), upTo.end(), '\n');
 }
 
-std::string failureMessage(const std::string& text, std::string_view format) {
-  if (text.find("merge") != std::string::npos) return std::string(message::yamlMerge);
-  if (text.find("multiple YAML") != std::string::npos) return std::string(message::multipleYaml);
-  if (text.find("levels") != std::string::npos || text.find("entries") != std::string::npos) {
-    return std::string(message::structuralLimits);
+std::string failureMessage(ReadFailure failure, std::string_view format) {
+  switch (failure) {
+    case ReadFailure::limit: return std::string(message::structuralLimits);
+    case ReadFailure::multipleYamlDocuments: return std::string(message::multipleYaml);
+    case ReadFailure::yamlMergeKey: return std::string(message::yamlMerge);
+    case ReadFailure::syntax: break;
   }
   std::string upper(format);
   std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return char(c - 'a' + 'A'); });
@@ -98,7 +83,7 @@ Document parseBytes(std::string_view path, std::string_view data, std::string* o
     tree = runReader(doc, text);
     if (owned != nullptr) std::string().swap(*owned);
   } catch (const ReadError& error) {
-    doc.Issue(severity::error, code::syntax, "", failureLine(error, text), failureMessage(error.what(), doc.Format));
+    doc.Issue(severity::error, code::syntax, "", failureLine(error, text), failureMessage(error.kind, doc.Format));
     return doc;
   }
   if (tree) {

@@ -64,7 +64,7 @@ class IniWalk {
  private:
   void header(std::size_t i) {
     const IniFile file = loadIni(lines_[i]);
-    if (file.sections.empty()) throw ReadError("invalid section");
+    if (file.sections.empty()) throw ReadError(ReadFailure::syntax, "invalid section");
     const std::string& name = file.sections.back().name;
     if (!seenSections_.insert(name).second) {
       doc_.Issue(severity::warning, code::duplicate, Child("", name), std::int64_t(i + 1),
@@ -84,7 +84,7 @@ class IniWalk {
       keys += section.keys.size();
       if (!section.keys.empty()) key = &section.keys.front();
     }
-    if (keys != 1) throw ReadError("ambiguous INI assignment");
+    if (keys != 1) throw ReadError(ReadFailure::syntax, "ambiguous INI assignment");
     record(std::move(*key), i + 1);
     return last;
   }

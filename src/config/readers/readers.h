@@ -15,7 +15,7 @@ namespace varnel::config {
 void parseEnv(Document& doc, std::string_view text);
 void parseINI(Document& doc, std::string_view text);
 
-// Exactly one JSON value, or ReadError("expected exactly one JSON value").
+// Exactly one JSON value; anything after it is a syntax failure.
 GenericValue readJsonText(Document& doc, std::string_view text);
 
 // The first document of the stream (an empty map when there is none); a

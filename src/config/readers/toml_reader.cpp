@@ -176,13 +176,14 @@ struct Converter {
 
 GenericValue decodeToml(Document& doc, std::string_view text) {
   // The driver dropped one byte-order mark; toml++ would quietly drop another.
-  if (text.starts_with("\xEF\xBB\xBF")) throw ReadError::tomlDecode("byte-order mark inside the document", 1);
-  if (nestingDepth(text) > maxNesting) throw ReadError("toml: too many levels of nested keys or tables");
+  if (text.starts_with("\xEF\xBB\xBF")) throw ReadError::syntaxAtLine("byte-order mark inside the document", 1);
+  if (nestingDepth(text) > maxNesting)
+    throw ReadError(ReadFailure::limit, "toml: too many levels of nested keys or tables");
   toml::table root;
   try {
     root = toml::parse(text);
   } catch (const toml::parse_error& error) {
-    throw ReadError::tomlDecode(std::string(error.description()), std::int64_t(error.source().begin.line));
+    throw ReadError::syntaxAtLine(std::string(error.description()), std::int64_t(error.source().begin.line));
   }
   SourceText source(text);
   Converter converter{source, doc.nodes};

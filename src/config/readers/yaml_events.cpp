@@ -32,6 +32,20 @@ std::string_view tokenText(fy_token* token) {
 
 void ignoreOutput(fy_diag*, void*, const char*, std::size_t) {}
 
+// libfyaml ends a clipped block scalar with a line break even when its last
+// line has none, at the end of a file without a final line feed. A block
+// scalar's value ends with a line break only where the file has one after
+// its last content character; keep chomping already follows that rule.
+std::string_view withoutMissingLineBreak(std::string_view value, fy_token* token, const fy_mark* end,
+                                         std::string_view input) {
+  const fy_scalar_style style = fy_token_scalar_style(token);
+  if ((style != FYSS_LITERAL && style != FYSS_FOLDED) || !value.ends_with('\n') || !end) return value;
+  std::size_t at = std::min(end->input_pos, input.size());
+  while (at > 0 && (input[at - 1] == ' ' || input[at - 1] == '\t')) --at;
+  if (at > 0 && input[at - 1] != '\n' && input[at - 1] != '\r') value.remove_suffix(1);
+  return value;
+}
+
 struct EventRelease {
   fy_parser* parser;
   void operator()(fy_event* event) const { fy_parser_event_free(parser, event); }
@@ -151,7 +165,7 @@ YamlStream::YamlStream(std::string_view text) : input_(text) {
   diagCfg.output_fn = ignoreOutput;
   diagCfg.level = FYET_ERROR;
   diag_.reset(fy_diag_create(&diagCfg));
-  if (!diag_) throw ReadError("YAML parser could not start");
+  if (!diag_) throw ReadError(ReadFailure::syntax, "YAML parser could not start");
   fy_diag_set_collect_errors(diag_.get(), true);
 
   fy_parse_cfg cfg{};
@@ -159,7 +173,7 @@ YamlStream::YamlStream(std::string_view text) : input_(text) {
   cfg.diag = diag_.get();
   parser_.reset(fy_parser_create(&cfg));
   if (!parser_ || fy_parser_set_string(parser_.get(), text.empty() ? "" : text.data(), text.size()) != 0) {
-    throw ReadError("YAML parser could not start");
+    throw ReadError(ReadFailure::syntax, "YAML parser could not start");
   }
 }
 
@@ -170,7 +184,7 @@ void YamlStream::fail() {
   if (line <= 0) line = lastLine_;
   // The library's own wording is left out: it can contain words such as
   // "entries" that the driver reads as a different kind of failure.
-  throw ReadError("YAML syntax error at line " + std::to_string(line));
+  throw ReadError::syntaxAtLine("YAML syntax error", line);
 }
 
 std::optional<YamlDocument> YamlStream::next() {
@@ -205,7 +219,8 @@ std::optional<YamlDocument> YamlStream::next() {
       case FYET_SCALAR: {
         YamlNode* node = builder->add(YamlKind::scalar, lastLine_);
         if (node) {
-          node->value = builder->keep(tokenText(e.scalar.value));
+          const std::string_view text = tokenText(e.scalar.value);
+          node->value = builder->keep(withoutMissingLineBreak(text, e.scalar.value, fy_event_end_mark(&e), input_));
           node->tag = builder->scalarTag(e.scalar.tag, e.scalar.value, node->value);
         }
         builder->anchor(e.scalar.anchor, node);
@@ -214,7 +229,7 @@ std::optional<YamlDocument> YamlStream::next() {
       case FYET_ALIAS: {
         const YamlNode* target = nullptr;
         if (!builder->resolve(e.alias.anchor, target)) {
-          throw ReadError("undefined YAML alias at line " + std::to_string(lastLine_));
+          throw ReadError::syntaxAtLine("undefined YAML alias", lastLine_);
         }
         if (YamlNode* node = builder->add(YamlKind::alias, lastLine_)) node->target = target;
         break;

@@ -7,9 +7,8 @@
 //   YamlStream stream(text);
 //   while (auto doc = stream.next()) read(doc->root());
 //
-// Failures: next() throws ReadError for a syntax error of the parser or an
-// alias whose anchor is not defined; the text reads "... at line N" so that
-// the parse driver can place it. Memory: a document stores at most
+// Failures: next() throws a syntax ReadError, with its line, for a syntax
+// error of the parser or an alias whose anchor is not defined. Memory: a document stores at most
 // `nodeBudget` nodes (the reader's node limit is reached long before it; see
 // the .cpp), so even a 16 MiB file of tiny nodes builds a bounded tree.
 // Building is iterative, so nesting depth costs no stack.

@@ -6,6 +6,7 @@
 #include "model/read_error.h"
 #include "readers/map_builder.h"
 #include "readers/readers.h"
+#include "readers/yaml_null_items.h"
 #include "readers/yaml_scalars.h"
 
 namespace varnel::config {
@@ -20,7 +21,7 @@ bool isKnownScalarTag(std::string_view tag) {
 // A container whose tail was dropped for the node budget holds more nodes
 // than the counter allows; the counter normally stops the read before this.
 void checkComplete(const YamlNode& node) {
-  if (node.truncated) throw ReadError("too many entries");
+  if (node.truncated) throw ReadError(ReadFailure::limit, "too many entries");
 }
 
 GenericValue readValue(Document& doc, const YamlNode& node, const PendingPath& where, std::int64_t depth,
@@ -45,8 +46,9 @@ GenericMap readMapping(Document& doc, const YamlNode& node, const PendingPath& w
   members.reserve(node.content.size() / 2);
   for (std::size_t i = 0; i + 1 < node.content.size(); i += 2) {
     const YamlNode& key = *node.content[i];
-    if (key.tag == yamlTag::merge) throw ReadError("YAML merge unsupported");
-    if (key.kind != YamlKind::scalar || key.tag != yamlTag::str) throw ReadError("YAML keys must be strings");
+    if (key.tag == yamlTag::merge) throw ReadError(ReadFailure::yamlMergeKey, "YAML merge unsupported");
+    if (key.kind != YamlKind::scalar || key.tag != yamlTag::str)
+      throw ReadError(ReadFailure::syntax, "YAML keys must be strings");
     bool repeated = false;
     GenericValue& value = members.member(key.value, repeated).second;
     if (repeated) {
@@ -60,10 +62,10 @@ GenericMap readMapping(Document& doc, const YamlNode& node, const PendingPath& w
 }
 
 GenericValue readScalar(const YamlNode& node) {
-  if (!isKnownScalarTag(node.tag)) throw ReadError("unsupported YAML tag");
+  if (!isKnownScalarTag(node.tag)) throw ReadError(ReadFailure::syntax, "unsupported YAML tag");
   std::optional<GenericValue> value = decodeScalar(node.tag, node.value);
   if (!value) {
-    throw ReadError("cannot decode " + std::string(node.tag) + " scalar at line " + std::to_string(node.line));
+    throw ReadError::syntaxAtLine("cannot decode " + std::string(node.tag) + " scalar", node.line);
   }
   return std::move(*value);
 }
@@ -76,14 +78,14 @@ GenericValue readNode(Document& doc, const YamlNode& node, const PendingPath& wh
     case YamlKind::scalar: return readScalar(node);
     case YamlKind::alias: return readValue(doc, *node.target, where, depth + 1, visiting);
   }
-  throw ReadError("unsupported YAML node");
+  throw ReadError(ReadFailure::syntax, "unsupported YAML node");
 }
 
 // Keeps a node in the set under visit for as long as it is being read.
 class Visit {
  public:
   Visit(YamlVisit& visiting, const YamlNode& node) : visiting_(visiting), node_(&node) {
-    if (!visiting_.insert(node_).second) throw ReadError("cyclic YAML alias");
+    if (!visiting_.insert(node_).second) throw ReadError(ReadFailure::syntax, "cyclic YAML alias");
   }
   ~Visit() { visiting_.erase(node_); }
   Visit(const Visit&) = delete;
@@ -96,8 +98,8 @@ class Visit {
 
 GenericValue readValue(Document& doc, const YamlNode& node, const PendingPath& where, std::int64_t depth,
                        YamlVisit& visiting) {
-  if (++doc.nodes > limits::nodes) throw ReadError("too many entries");
-  if (depth > limits::depth) throw ReadError("too many levels");
+  if (++doc.nodes > limits::nodes) throw ReadError(ReadFailure::limit, "too many entries");
+  if (depth > limits::depth) throw ReadError(ReadFailure::limit, "too many levels");
   // Only an anchored container can be reached again through an alias, so
   // only those need to be in the set under visit.
   if (!node.anchored || node.kind == YamlKind::scalar) return readNode(doc, node, where, depth, visiting);
@@ -113,7 +115,8 @@ GenericValue yamlValue(Document& doc, const YamlNode& node, const std::string& p
 }
 
 GenericValue readYamlStream(Document& doc, std::string_view text) {
-  YamlStream stream(text);
+  const std::optional<std::string> withNulls = explicitNullItems(text);
+  YamlStream stream(withNulls ? std::string_view(*withNulls) : text);
   std::optional<YamlDocument> first = stream.next();
   if (!first) return GenericMap{};
   YamlVisit visiting;
@@ -125,7 +128,9 @@ GenericValue readYamlStream(Document& doc, std::string_view text) {
   } catch (const ReadError&) {
     // A failing second document is still a second document.
   }
-  if (another) throw ReadError("multiple YAML documents are not supported; inspect each document separately");
+  if (another)
+    throw ReadError(ReadFailure::multipleYamlDocuments,
+                    "multiple YAML documents are not supported; inspect each document separately");
   return value;
 }
 

@@ -5,12 +5,12 @@
 // counter of the document and the depth limit bound the work for any input,
 // including aliases that would expand to billions of nodes.
 //
-// Failures: throws ReadError with "too many entries" (more than 100000 nodes
-// read in this document, each alias expansion counted again), "too many
-// levels" (deeper than 64; an alias step counts as a level), "cyclic YAML
-// alias", "YAML merge unsupported", "YAML keys must be strings",
-// "unsupported YAML tag", or "cannot decode <tag> scalar at line N" when a
-// scalar's text does not fit its tag. Diagnostics recorded before stay.
+// Failures: throws ReadError of kind limit for more than 100000 nodes read in
+// this document (each alias expansion counted again) or a depth beyond 64 (an
+// alias step counts as a level); of kind yamlMergeKey for a "<<" key; of kind
+// syntax for an alias cycle, a key that is not text, an unsupported scalar
+// tag, or a scalar whose text does not fit its tag (with the scalar's line).
+// Diagnostics recorded before stay.
 //
 // Thread-safety: works on the one document and tree it is given.
 #pragma once

@@ -28,8 +28,22 @@ int digitValue(char c) {
   return 99;
 }
 
+// The exact decimal text of a decimal integer too large for 64 bits: sign
+// "-" kept, "+", underscores and leading zeros dropped. `digits` holds only
+// digits and underscores.
+JsonNumber exactDecimal(bool negative, std::string_view digits) {
+  JsonNumber n;
+  n.literal.reserve(digits.size() + 1);
+  if (negative) n.literal.push_back('-');
+  for (char c : digits) {
+    if (c != '_' && !(c == '0' && n.literal.size() == std::size_t(negative))) n.literal.push_back(c);
+  }
+  return n;
+}
+
 // [-+]? then 0x.., 0o.., 0b.. or decimal digits; "_" ignored after the first
-// digit. Signed when it fits, unsigned when only that fits.
+// digit. Signed when it fits, unsigned when only that fits; a decimal integer
+// beyond both keeps its exact digits.
 std::optional<GenericValue> intValue(std::string_view t) {
   std::size_t i = 0;
   bool negative = false;
@@ -41,20 +55,30 @@ std::optional<GenericValue> intValue(std::string_view t) {
     base = p == 'x' ? 16 : p == 'o' ? 8 : p == 'b' ? 2 : 10;
     if (base != 10) i += 2;
   }
+  const std::size_t firstDigit = i;
   std::uint64_t magnitude = 0;
   bool anyDigit = false;
+  bool beyond64 = false;
   constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
   for (; i < t.size(); ++i) {
     if (t[i] == '_') continue;
     const auto d = unsigned(digitValue(t[i]));
-    if (d >= base || magnitude > (max - d) / base) return std::nullopt;
-    magnitude = magnitude * base + d;
+    if (d >= base) return std::nullopt;
     anyDigit = true;
+    if (beyond64 || magnitude > (max - d) / base) {
+      beyond64 = true;
+      continue;
+    }
+    magnitude = magnitude * base + d;
   }
   if (!anyDigit) return std::nullopt;
+  if (beyond64) {
+    if (base != 10) return std::nullopt;
+    return exactDecimal(negative, t.substr(firstDigit));
+  }
   constexpr auto int64Max = std::uint64_t(std::numeric_limits<std::int64_t>::max());
   if (negative) {
-    if (magnitude > int64Max + 1) return std::nullopt;
+    if (magnitude > int64Max + 1) return exactDecimal(true, t.substr(firstDigit));
     return magnitude == int64Max + 1 ? std::numeric_limits<std::int64_t>::min() : -std::int64_t(magnitude);
   }
   if (magnitude <= int64Max) return std::int64_t(magnitude);

@@ -3,6 +3,13 @@
 // three ways that configuration files rely on: underscores inside integers,
 // 0b binary integers, and YAML 1.1 timestamps.
 //
+// Integers: a value that fits decodes to int64 (uint64 above its range). A
+// decimal integer beyond 64 bits is never rounded to a float: it decodes to
+// a JsonNumber holding its exact decimal digits (sign "-" kept; "+",
+// underscores and leading zeros dropped), shown as type "number" like the
+// JSON reader's literals, so two such integers compare by their digits. A
+// hexadecimal, octal or binary integer beyond 64 bits is not an integer.
+//
 //   resolvePlainTag("0x1F") == "!!int";  decodeScalar("!!int", "0x1F") -> 31
 //
 // Both functions are pure and safe to call from any thread.
@@ -29,12 +36,11 @@ inline constexpr std::string_view seq = "!!seq";
 
 // The tag of an untagged plain scalar: "!!null", "!!bool", "!!merge" (a lone
 // "<<"), "!!int", "!!float", "!!timestamp", or "!!str" for anything else. A
-// text resolves to a typed tag only when it also decodes under that tag, so
-// an integer too large for 64 bits falls back to "!!float" (or "!!str").
+// text resolves to a typed tag only when it also decodes under that tag.
 std::string_view resolvePlainTag(std::string_view text);
 
 // The value of `text` under one of the six scalar tags above: text, boolean,
-// int64 (uint64 above its range), double, Null or Instant (UTC; a date alone
+// an integer (see above), double, Null or Instant (UTC; a date alone
 // is midnight). Empty when the text does not fit the tag or the tag is not
 // one of the six.
 std::optional<GenericValue> decodeScalar(std::string_view tag, std::string_view text);
