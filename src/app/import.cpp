@@ -106,8 +106,9 @@ void App::add(config::Document doc, const std::string& absolute) {
 
 void App::finishImport(bool limit) {
   {
-    std::unique_lock lock(mu_);
-    if (prefs_.RememberRecent) store_.Save(prefs_);  // a failure here is not the import's
+    std::lock_guard writing(settingsWrites_);
+    const storage::Settings prefs = GetSettings();
+    if (prefs.RememberRecent) store_.Save(prefs);  // a failure here is not the import's
   }
   if (limit) emit("notice", limits::notice);
 }
