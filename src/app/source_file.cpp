@@ -12,7 +12,6 @@
 #include "config/limits.h"
 #include "config/messages.h"
 #include "config/parse.h"
-#include "config/text.h"
 
 namespace varnel::app {
 
@@ -29,9 +28,8 @@ std::optional<std::string> absolutePath(std::string_view path) {
 }
 
 std::string documentID(std::string_view absolute) {
-  const std::string lowered = config::toLowerSimple(absolute);
   unsigned char digest[SHA256_DIGEST_LENGTH];
-  SHA256(reinterpret_cast<const unsigned char*>(lowered.data()), lowered.size(), digest);
+  SHA256(reinterpret_cast<const unsigned char*>(absolute.data()), absolute.size(), digest);
   static constexpr char hex[] = "0123456789abcdef";
   std::string id;
   for (int i = 0; i < 8; ++i) {
