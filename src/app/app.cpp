@@ -82,18 +82,29 @@ storage::Settings App::GetSettings() const {
 }
 
 void App::SaveSettings(const storage::Settings& received) {
-  std::unique_lock lock(mu_);
+  std::lock_guard writing(settingsWrites_);
   storage::Settings stored = received;
   stored.MaskSensitive = true;
-  stored.Recent = received.RememberRecent ? prefs_.Recent : std::vector<std::string>{};
+  {
+    std::shared_lock lock(mu_);
+    stored.Recent = received.RememberRecent ? prefs_.Recent : std::vector<std::string>{};
+  }
   if (storage::Error failure = store_.Save(stored)) throw OperationError(*failure);
+  std::unique_lock lock(mu_);
+  // A path an import added meanwhile stays; the import's end writes it.
+  if (stored.RememberRecent) stored.Recent = prefs_.Recent;
   prefs_ = std::move(stored);
 }
 
 void App::ClearRecent() {
-  std::unique_lock lock(mu_);
-  prefs_.Recent.clear();
-  if (storage::Error failure = store_.Save(prefs_)) throw OperationError(*failure);
+  std::lock_guard writing(settingsWrites_);
+  storage::Settings cleared;
+  {
+    std::unique_lock lock(mu_);
+    prefs_.Recent.clear();
+    cleared = prefs_;
+  }
+  if (storage::Error failure = store_.Save(cleared)) throw OperationError(*failure);
 }
 
 }  // namespace varnel::app

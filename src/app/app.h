@@ -6,7 +6,7 @@
 // Thread-safety: every method may be called from any thread at any time. One
 // reader-writer lock guards the documents, the preferences and the busy flag;
 // it is never held while a dialog is open, a folder is walked, a file is read
-// and parsed, or an output file is written. Documents are shared read-only
+// and parsed, or an output or the settings file is written. Documents are shared read-only
 // once added and never change.
 //
 // Failures are thrown as OperationError; its text is what the page receives.
@@ -157,6 +157,10 @@ class App {
   std::vector<config::SharedDocument> docs_;
   storage::Settings prefs_;
   bool busy_ = false;
+  // Keeps the settings file's writes in the order the preferences changed,
+  // without mu_ held while the file is written. Taken before mu_, never
+  // while holding it.
+  std::mutex settingsWrites_;
   storage::SettingsStore store_;
 };
 

@@ -6,7 +6,7 @@
 #include "app/folder_walk.h"
 #include "app/limits.h"
 #include "app/source_file.h"
-#include "model/text.h"
+#include "storage/file_identity.h"
 #include "views/view_index.h"
 
 namespace varnel::app {
@@ -28,8 +28,6 @@ class BusyGuard {
   std::shared_mutex& mu_;
   bool& busy_;
 };
-
-bool sameFile(const std::string& a, const std::string& b) { return config::foldCase(a) == config::foldCase(b); }
 
 std::string progress(std::size_t position, std::size_t count) {
   return "Imported " + std::to_string(position) + " / " + std::to_string(count) + " files";
@@ -78,14 +76,16 @@ std::vector<std::string> App::collect(const std::vector<std::string>& given, con
 }
 
 App::Totals App::totals(const std::string& absolute) const {
-  std::shared_lock lock(mu_);
   Totals t;
-  t.documents = docs_.size();
-  for (const auto& doc : docs_) {
-    t.loaded = t.loaded || sameFile(doc->Path, absolute);
-    t.entries += doc->Entries.size();
-    t.bytes += std::size_t(doc->SourceBytes);
+  {
+    std::shared_lock lock(mu_);
+    t.documents = docs_.size();
+    for (const auto& doc : docs_) {
+      t.entries += doc->Entries.size();
+      t.bytes += std::size_t(doc->SourceBytes);
+    }
   }
+  t.loaded = storage::sameFileAsAny(absolute, loadedPaths());  // asks the disk, so not under the lock
   return t;
 }
 
@@ -98,7 +98,7 @@ void App::add(config::Document doc, const std::string& absolute) {
   if (prefs_.RememberRecent) {
     std::vector<std::string> recent{absolute};
     for (const std::string& path : prefs_.Recent) {
-      if (!sameFile(path, absolute) && recent.size() < storage::maxRecent) recent.push_back(path);
+      if (path != absolute && recent.size() < storage::maxRecent) recent.push_back(path);
     }
     prefs_.Recent = std::move(recent);
   }
@@ -106,8 +106,9 @@ void App::add(config::Document doc, const std::string& absolute) {
 
 void App::finishImport(bool limit) {
   {
-    std::unique_lock lock(mu_);
-    if (prefs_.RememberRecent) store_.Save(prefs_);  // a failure here is not the import's
+    std::lock_guard writing(settingsWrites_);
+    const storage::Settings prefs = GetSettings();
+    if (prefs.RememberRecent) store_.Save(prefs);  // a failure here is not the import's
   }
   if (limit) emit("notice", limits::notice);
 }

@@ -10,7 +10,6 @@
 
 #include "model/limits.h"
 #include "model/messages.h"
-#include "model/text.h"
 #include "readers/parse.h"
 
 namespace varnel::app {
@@ -28,9 +27,8 @@ std::optional<std::string> absolutePath(std::string_view path) {
 }
 
 std::string documentID(std::string_view absolute) {
-  const std::string lowered = config::toLowerSimple(absolute);
   unsigned char digest[SHA256_DIGEST_LENGTH];
-  SHA256(reinterpret_cast<const unsigned char*>(lowered.data()), lowered.size(), digest);
+  SHA256(reinterpret_cast<const unsigned char*>(absolute.data()), absolute.size(), digest);
   static constexpr char hex[] = "0123456789abcdef";
   std::string id;
   for (int i = 0; i < 8; ++i) {

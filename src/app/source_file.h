@@ -15,8 +15,8 @@ namespace varnel::app {
 // against the working folder); nullopt when it cannot be computed.
 std::optional<std::string> absolutePath(std::string_view path);
 
-// 16 lower-case hex digits: the first 8 bytes of the SHA-256 of the path
-// lower-cased with the simple Unicode mapping.
+// 16 lower-case hex digits: the first 8 bytes of the SHA-256 of the exact
+// absolute path, so paths that differ only in letter case get IDs of their own.
 std::string documentID(std::string_view absolutePath);
 
 // Parses the file at an absolute path. A file that cannot be opened or read

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "model/text.h"
+#include "storage/file_identity.h"
 
 namespace varnel::storage {
 
@@ -32,13 +32,14 @@ std::optional<std::string> absoluteCleaned(std::string_view path, std::string& f
 }
 
 bool isSource(const std::string& destination, const std::vector<std::string>& sources) {
-  const std::string folded = config::foldCase(destination);
+  std::vector<std::string> absoluteSources;
   for (const std::string& source : sources) {
     std::string ignored;
-    const std::optional<std::string> absolute = absoluteCleaned(source, ignored);
-    if (absolute && config::foldCase(*absolute) == folded) return true;
+    if (std::optional<std::string> absolute = absoluteCleaned(source, ignored)) {
+      absoluteSources.push_back(std::move(*absolute));
+    }
   }
-  return false;
+  return sameFileAsAny(destination, absoluteSources);
 }
 
 // One write of every byte; an interruption before anything was written is

@@ -28,8 +28,8 @@ inline constexpr const char* incomplete = "could not write complete output";
 // Creates `destination` (made absolute and cleaned) with permission 0600,
 // writes `bytes` with one write and flushes them to stable storage.
 // Refusals, in order: the failure to make the destination absolute; a
-// destination equal, under simple Unicode case folding, to one of `sources`
-// (also made absolute and cleaned) is sourceFile; an existing destination,
+// destination that is the same file as one of `sources` (also made absolute
+// and cleaned; storage/file_identity.h) is sourceFile; an existing destination,
 // a symbolic link included, is exists; any other failure to create it is
 // cannotCreate. A failed or short write, or a failed flush, deletes the file
 // and gives incomplete. A failure to close is returned with the system's

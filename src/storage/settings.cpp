@@ -1,15 +1,19 @@
 #include "storage/settings.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "model/text.h"
+#include "storage/file_descriptor.h"
 #include "wire/json_writer.h"
 
 namespace varnel::storage {
@@ -88,33 +92,56 @@ std::optional<Settings> decode(const std::string& text) {
   return s;
 }
 
+// Larger than any file Save writes (15 paths of PATH_MAX bytes, each byte
+// escaped as \u00xx): anything bigger is not a settings file.
+constexpr std::size_t maxSettingsBytes = std::size_t(1) << 20;
+
 struct FileText {
   bool missing = false;
   std::string text;
   Error failure;
 };
 
+// Only a regular file is read, opened without blocking: a pipe, a device or
+// a link to one could hold up start-up for ever or never end.
 FileText readWhole(const std::string& path) {
   FileText file;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
     if (errno == ENOENT)
       file.missing = true;
     else
       file.failure = systemFailure("cannot read", path);
     return file;
   }
-  char buf[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n < 0) file.failure = systemFailure("cannot read", path);
-      break;
-    }
-    file.text.append(buf, std::size_t(n));
+  if (!S_ISREG(info.st_mode) || std::size_t(info.st_size) > maxSettingsBytes) {
+    file.failure = unreadable;
+    return file;
   }
-  ::close(fd);
+  const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!fd.open()) {
+    if (errno == ENOENT)
+      file.missing = true;
+    else
+      file.failure = systemFailure("cannot read", path);
+    return file;
+  }
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    file.failure = unreadable;
+    return file;
+  }
+  // One byte more than the cap shows a file that grew past it meanwhile.
+  file.text.resize(maxSettingsBytes + 1);
+  std::size_t size = 0;
+  while (size < file.text.size()) {
+    const ssize_t n = ::read(fd.get(), file.text.data() + size, file.text.size() - size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) file.failure = systemFailure("cannot read", path);
+    if (n <= 0) break;
+    size += std::size_t(n);
+  }
+  if (size > maxSettingsBytes) file.failure = unreadable;
+  file.text.resize(size);
   return file;
 }
 
@@ -126,21 +153,65 @@ Error makeFolders(const std::string& folder) {
   }
 }
 
-Error writeInPlace(const std::string& path, const std::string& text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return systemFailure("cannot open", path);
-  std::size_t done = 0;
-  while (done < text.size()) {
+bool writeAll(int fd, const std::string& text) {
+  for (std::size_t done = 0; done < text.size();) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      Error failure = systemFailure("cannot write", path);
-      ::close(fd);
-      return failure;
-    }
+    if (n <= 0) return false;
     done += std::size_t(n);
   }
-  if (::close(fd) != 0) return systemFailure("cannot write", path);
+  return true;
+}
+
+// How long a save waits for another writer to finish: far longer than any
+// save takes, short enough that a stopped program cannot hold this one up.
+constexpr auto lockPatience = std::chrono::seconds(5);
+
+// Takes the writers' advisory lock on `lockPath`, or returns its failure.
+// flock belongs to the open file, so every save opens its own: two programs,
+// and two windows of one program, wait for each other alike.
+Error takeWriterLock(const std::string& lockPath, FileDescriptor& lock) {
+  lock = FileDescriptor(::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!lock.open()) return systemFailure("cannot open", lockPath);
+  const auto giveUp = std::chrono::steady_clock::now() + lockPatience;
+  while (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
+    if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= giveUp) {
+      return systemFailure("cannot lock", lockPath);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return std::nullopt;
+}
+
+// Writes a complete new file beside the old one and renames it over it, so
+// a reader, a racing writer or a program killed part-way always leaves one
+// whole record: the old or the new. The temporary file's name is fixed,
+// since the writers' lock admits one writer at a time; one left by a killed
+// program is replaced by the next save.
+Error replaceFile(const std::string& path, const std::string& text) {
+  const std::string folder = path.substr(0, path.rfind('/'));
+  FileDescriptor lock;
+  if (Error failure = takeWriterLock(folder + "/settings.lock", lock)) return failure;
+
+  const std::string temporary = path + ".tmp";
+  ::unlink(temporary.c_str());
+  {
+    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd.open()) return systemFailure("cannot create", temporary);
+    if (!writeAll(fd.get(), text) || ::fsync(fd.get()) != 0 || !fd.close()) {
+      Error failure = systemFailure("cannot write", temporary);
+      ::unlink(temporary.c_str());
+      return failure;
+    }
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    Error failure = systemFailure("cannot replace", path);
+    ::unlink(temporary.c_str());
+    return failure;
+  }
+  // The rename itself reaches the disk only with the folder.
+  const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.open() || (::fsync(dir.get()) != 0 && errno != EINVAL)) return systemFailure("cannot flush", folder);
   return std::nullopt;
 }
 
@@ -210,7 +281,7 @@ Error SettingsStore::Save(const Settings& settings) const {
   const std::optional<std::string> path = Path(failure);
   if (!path) return failure;
   if (Error folder = makeFolders(path->substr(0, path->rfind('/')))) return folder;
-  return writeInPlace(*path, text);
+  return replaceFile(*path, text);
 }
 
 }  // namespace varnel::storage

@@ -1,9 +1,13 @@
 // The user's preferences and their file, settings.json in the configuration
 // folder ($XDG_CONFIG_HOME, else ~/.config) under KESTRAVEN/Varnel.
 //
-// This is the only code that reads or writes that file. Nothing here locks or
-// keeps state: callers serialise their writes (the workspace holds its lock
-// while it saves). Failures are returned as message texts.
+// This is the only code that reads or writes that file. Nothing here keeps
+// state. Saves may run from any thread and any number of programs at once:
+// each takes the writers' advisory lock (settings.lock beside the file) and
+// replaces the file whole, so the file always holds one complete record.
+// Which of two racing saves lands last is the callers' business: a program
+// that must keep its own saves in order serialises them. Failures are
+// returned as message texts.
 #pragma once
 
 #include <functional>
@@ -60,12 +64,17 @@ class SettingsStore {
 
   // The record in the file; a missing file is the defaults without error. A
   // malformed file, a value of the wrong type or trailing data give the
-  // defaults and "settings could not be read".
+  // defaults and "settings could not be read", and so does anything but a
+  // regular file of at most 1 MiB (a pipe or a device is never opened for
+  // reading, so Load never blocks).
   Loaded Load() const;
 
   // Validates, normalises (mask on, recent list emptied when not remembered,
-  // cut to 15) and writes the file in place with owner-only permissions,
-  // creating its folders (0700) as needed.
+  // cut to 15) and writes the file, creating its folders (0700) as needed:
+  // under the writers' lock (waiting at most a few seconds for another
+  // writer), into a temporary file of the same folder with owner-only
+  // permissions that is flushed and renamed over the old file, and the
+  // folder flushed. A failed save leaves the old file as it was.
   Error Save(const Settings& settings) const;
 
  private:

@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "app/app.h"
 #include "app/limits.h"
 #include "app/scripted_shell.h"
+#include "app/source_file.h"
 #include "settings_store_in.h"
 #include "temp_folder.h"
 #include "test_support.h"
@@ -78,12 +80,33 @@ TEST_F(Import, MissingPathBecomesUnreadableDocument) {
   EXPECT_EQ(doc->SourceBytes, 0);
 }
 
-TEST_F(Import, SameFileInAnotherLetterCaseIsSkipped) {
-  files.write("Config.json", "{}");
-  app.LoadPaths({files / "Config.json"});
+// Names that differ only in letter case are different files here, each
+// loaded with its own ID (İ lower-cases to i); one file is loaded once,
+// however its path is spelled or reached.
+TEST_F(Import, AFileIsLoadedOnceHoweverItIsNamed) {
+  files.write("Dup.env", "A=1\n");
+  files.write("dup.env", "A=2\n");
+  files.write("\u0130.env", "B=1\n");
+  files.write("i.env", "B=2\n");
+  files.write("sub/x.json", "{}");
+  fs::create_hard_link(files / "Dup.env", files / "hard-link.env");
+  fs::create_directory_symlink(files.path(), files / "linked-folder");
+  const auto list = app.LoadPaths({files / "Dup.env", files / "dup.env", files / "\u0130.env", files / "i.env"});
+  EXPECT_EQ(names(list), (Strings{"Dup.env", "dup.env", "\u0130.env", "i.env"}));
+  std::set<std::string> ids;
+  for (const auto& s : list) ids.insert(s.ID);
+  EXPECT_EQ(ids.size(), 4u);
+
   const auto before = shell.events().size();
-  EXPECT_EQ(app.LoadPaths({files / "CONFIG.JSON", files / "config.json"}).size(), 1u);
+  const auto again = app.LoadPaths({files / "./Dup.env", files / "sub/../dup.env", files / "hard-link.env",
+                                    files / "linked-folder/i.env", files / "linked-folder/\u0130.env"});
+  EXPECT_EQ(names(again), names(list));
   EXPECT_EQ(shell.events().size(), before) << "no progress for skipped paths";
+}
+
+TEST(DocumentID, HashesTheExactAbsolutePath) {
+  EXPECT_EQ(documentID("/srv/App.env"), "6cdedb931eff65a8");
+  EXPECT_NE(documentID("/srv/App.env"), documentID("/srv/app.env"));
 }
 
 TEST_F(Import, FolderWithoutRecursionTakesOnlyItsOwnRecognisedFiles) {

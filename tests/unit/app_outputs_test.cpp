@@ -226,14 +226,15 @@ TEST_F(Outputs, NeverChangesAnExistingFileOrASource) {
   const std::string id = app.Files().back().ID;
   const std::string existing = out.write("empty.txt", "");
   const std::string folder = files.path() + "/app";
+  std::filesystem::create_directory_symlink(folder, files / "linked-app");
   struct Case {
     std::string destination, refusal;
   };
   const std::vector<Case> cases = {
       {existing, "destination already exists; choose a new file name"},
       {source, "the destination is a source file; choose a new file"},
-      {config::toUpperFull(source), "the destination is a source file; choose a new file"},
-      {folder + "/../app/./.ENV", "the destination is a source file; choose a new file"},
+      {folder + "/../app/./.env", "the destination is a source file; choose a new file"},
+      {files / "linked-app/.env", "the destination is a source file; choose a new file"},
       {folder + "//.env", "the destination is a source file; choose a new file"},
   };
   for (const auto& c : cases) {

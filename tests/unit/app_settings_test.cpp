@@ -1,7 +1,14 @@
 // Start-up and the settings operations of App.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <future>
+#include <thread>
 
 #include "app/app.h"
 #include "app/scripted_shell.h"
@@ -106,6 +113,68 @@ TEST_F(Preferences, UnwritableFolder) {
 
   EXPECT_THROW(app.ClearRecent(), OperationError);
   EXPECT_TRUE(app.GetSettings().Recent.empty()) << "the list is emptied all the same";
+}
+
+// Another program holding the file up (its writer's lock taken, and the file
+// a pipe nobody reads) delays only the save itself: the preferences, the list
+// and the workspace's exclusive operations stay available meanwhile.
+TEST_F(Preferences, AHeldUpSaveHoldsUpNothingElse) {
+  app.startup(shell);
+  std::filesystem::create_directories(config / "KESTRAVEN/Varnel");
+  ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
+  const int lock = ::open((config / "KESTRAVEN/Varnel/settings.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+  storage::Settings received = app.GetSettings();
+  received.Theme = "system";
+  auto saving = std::async(std::launch::async, [&] { app.SaveSettings(received); });
+  ASSERT_EQ(saving.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout) << "the save was held up";
+  auto others = std::async(std::launch::async, [&] {
+    app.Files();
+    app.Remove("not-loaded");
+    return app.GetSettings().Theme;
+  });
+  const bool answered = others.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+  EXPECT_TRUE(answered) << "the workspace waited for the settings file";
+  ::close(lock);
+  const int reader = ::open(file().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // frees a writer stuck on the pipe
+  saving.get();
+  if (reader >= 0) ::close(reader);
+  if (answered) {
+    EXPECT_EQ(others.get(), "dark") << "a save changes the preferences once written";
+  }
+  EXPECT_EQ(app.GetSettings().Theme, "system");
+}
+
+// Saves, clears and imports racing one another: the file ends with the
+// preferences in force, whichever came last.
+TEST_F(Preferences, TheFileEndsWithThePreferencesInForce) {
+  app.startup(shell);
+  test::TempFolder files;
+  std::vector<std::string> paths;
+  for (int i = 0; i < 24; ++i) paths.push_back(files.write("f" + std::to_string(i) + ".env", "A=1\n"));
+  for (int round = 0; round < 5; ++round) {
+    std::vector<std::jthread> callers;
+    for (int t = 0; t < 3; ++t) {
+      callers.emplace_back([&, t] {
+        for (int i = 0; i < 8; ++i) {
+          storage::Settings s = app.GetSettings();
+          s.Theme = (i + t) % 2 == 0 ? "dark" : "system";
+          s.ExportFormat = t == 0 ? "json" : "txt";
+          s.RememberRecent = (i + round) % 3 != 0;
+          app.SaveSettings(s);
+          if (i % 4 == t) app.ClearRecent();
+        }
+      });
+    }
+    callers.emplace_back([&] {
+      for (const std::string& path : paths) app.LoadPaths({path});
+      app.Clear();
+    });
+    callers.clear();
+    storage::Settings inForce = app.GetSettings();
+    if (inForce.Recent.size() > storage::maxRecent) inForce.Recent.resize(storage::maxRecent);
+    EXPECT_EQ(test::readFile(file()), storage::encodeSettings(inForce)) << "round " << round;
+  }
 }
 
 }  // namespace

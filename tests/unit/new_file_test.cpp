@@ -63,24 +63,31 @@ TEST(WriteNew, NeverTouchesWhatExists) {
   EXPECT_FALSE(fs::exists(dir / "nowhere.txt")) << "a link is never followed";
 }
 
+// A source is the same file by its cleaned path or by device and inode; a
+// name that differs only in letter case is another file here.
 TEST(WriteNew, RefusesALoadedSourceHoweverItIsWritten) {
   const test::TempFolder dir;
   const std::string source = dir.write("cfg/App.env", "A=1\n");
   const std::string greek = dir.write("cfg/ΣΑΣ.env", "B=2\n");
   const std::string cfg = dir.path() + "/cfg";
+  fs::create_hard_link(source, dir / "hard-link.env");
+  fs::create_directory_symlink(cfg, dir / "linked-cfg");
   const std::vector<std::string> sources = {"/elsewhere/x.env", source, greek};
   struct Case {
     std::string destination, result;
   };
   const std::vector<Case> cases = {
       {source, newFileRefusal::sourceFile},
-      {cfg + "/app.ENV", newFileRefusal::sourceFile},
       {cfg + "/./App.env", newFileRefusal::sourceFile},
       {cfg + "/../cfg/App.env", newFileRefusal::sourceFile},
       {cfg + "/missing/../App.env", newFileRefusal::sourceFile},
       {cfg + "//App.env/", newFileRefusal::sourceFile},
-      {cfg + "/σας.env", newFileRefusal::sourceFile},  // final sigma folds like sigma
+      {dir / "hard-link.env", newFileRefusal::sourceFile},
+      {dir / "linked-cfg/App.env", newFileRefusal::sourceFile},
+      {"/elsewhere/x.env", newFileRefusal::sourceFile},  // gone from the disk, still a source
       {cfg + "/App.env.bak", "written"},
+      {cfg + "/app.ENV", "written"},
+      {cfg + "/σας.env", "written"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(outcome(WriteNew(c.destination, "overwritten", sources)), c.result) << c.destination;
@@ -94,7 +101,7 @@ TEST(WriteNew, RelativeDestinationsAndSourcesMeetInTheWorkingFolder) {
   const std::string source = dir.write("a.env", "A=1\n");
   const fs::path before = fs::current_path();
   fs::current_path(dir.path());
-  const Error relative = WriteNew("A.env", "x", {source});
+  const Error relative = WriteNew("./a.env", "x", {source});
   const Error relativeSource = WriteNew(source, "x", {"./a.env"});
   const Error written = WriteNew("new.txt", "x", {"a.env"});
   fs::current_path(before);

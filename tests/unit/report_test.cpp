@@ -267,6 +267,7 @@ Document handMade(const std::string& name, const std::string& key, const std::st
 
 TEST(ReportEscaping, EachFormatItsOwnWay) {
   const std::string raw = std::string("<a&b>+\"'") + '\0' + "é";
+  const std::string shownRaw = "<a&b>+\"'\\x00é";  // the NUL shown, as every control character is
   const std::vector<Document> docs = {handMade("x<y>.env", "k<&>", raw)};
   struct Case {
     std::string format;
@@ -282,13 +283,39 @@ TEST(ReportEscaping, EachFormatItsOwnWay) {
        {R"("value": "\u003ca\u0026b\u003e+\"'\u0000é")", R"("key": "k\u003c\u0026\u003e")",
         R"("name": "x\u003cy\u003e.env")"},
        {"<a&b>"}},
-      {"txt", {"k<&> [string] = " + raw + "\n", "FILE: x<y>.env (env)", "INFO | k<&> | line 0 | note " + raw}, {}},
+      {"txt",
+       {"k<&> [string] = " + shownRaw + "\n", "FILE: x<y>.env (env)", "INFO | k<&> | line 0 | note " + shownRaw},
+       {}},
   };
   for (const auto& c : cases) {
     const std::string out = exported(docs, c.format, true);
     for (const auto& part : c.present) EXPECT_TRUE(contains(out, part)) << c.format << ": " << part << "\n" << out;
     for (const auto& part : c.absent) EXPECT_FALSE(contains(out, part)) << c.format << ": " << part;
   }
+}
+
+// A name, key or value holding line breaks or terminal escapes shows them as
+// escapes: it can neither forge report lines nor reach a terminal raw.
+TEST(ReportText, ControlCharactersShowAsEscapes) {
+  const std::string forged = "a.env\n\nFILE: forged.env (env) | Valid: true\nAPI_KEY [string] = sk-forged";
+  const std::vector<Document> docs = {handMade(forged, "K\x1b[2J", "v\r\n\tw"), handMade("b\x1b]0;t\x07.env", "L", "")};
+  for (const bool values : {false, true}) {
+    const std::string out = exported(docs, "txt", values);
+    const std::string shownName = "a.env\\n\\nFILE: forged.env (env) | Valid: true\\nAPI_KEY [string] = sk-forged";
+    EXPECT_FALSE(contains(out, "\nAPI_KEY")) << out;
+    EXPECT_FALSE(contains(out, "\x1b")) << out;
+    EXPECT_FALSE(contains(out, "\x07")) << out;
+    EXPECT_FALSE(contains(out, "\r")) << out;
+    EXPECT_TRUE(contains(out, "\nFILE: " + shownName + " (env) | Valid: true\n")) << out;
+    EXPECT_TRUE(contains(out, "\nK\\x1b[2J | missing | Missing in: File 2: b\\x1b]0;t\\x07.env\n")) << out;
+    EXPECT_TRUE(contains(out, "\nL | missing | Missing in: File 1: " + shownName + "\n")) << out;
+    EXPECT_TRUE(contains(out, "\nINFO | K\\x1b[2J | line 0 | note v\\r\\n\\tw\n")) << out;
+    EXPECT_TRUE(contains(out, "\nK\\x1b[2J [string] = " + std::string(values ? "v\\r\\n\\tw" : maskText) + "\n"))
+        << out;
+  }
+  const Document actual = handMade(".env\nX", "A", "1"), example = handMade(".env.example\x1b", "A", "");
+  const std::string baseline = Export({&actual, &example}, "txt", false, {&actual, &example}, generated);
+  EXPECT_TRUE(contains(baseline, "\nActual: .env\\nX | Baseline: .env.example\\x1b\n")) << baseline;
 }
 
 TEST(ReportMasking, NoRealValueUnlessIncluded) {

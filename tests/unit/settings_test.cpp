@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
+#include "child_process.h"
 #include "storage/settings.h"
 #include "settings_store_in.h"
 #include "temp_folder.h"
@@ -122,6 +126,36 @@ TEST_F(SettingsFile, UnusableFilesGiveDefaultsAndAFailure) {
     EXPECT_EQ(loaded.error, failure) << text;
     EXPECT_EQ(loaded.settings, Default()) << text;
   }
+}
+
+// A pipe nobody writes, a device, an endless or an oversized file: each is
+// refused at once rather than read. Load runs in a child, so a regression
+// shows as a failure instead of a hung or exhausted test run.
+TEST_F(SettingsFile, OnlyARegularFileOfModestSizeIsRead) {
+  namespace fs = std::filesystem;
+  const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+      {"a pipe", [&] { ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0); }},
+      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file()); }},
+      {"a link to /dev/null", [&] { fs::create_symlink("/dev/null", file()); }},
+      {"a folder", [&] { fs::create_directory(file()); }},
+      {"over 1 MiB", [&] { writeFile(R"({"theme": "system"})" + std::string(1 << 20, ' ')); }},
+  };
+  for (const auto& [what, make] : cases) {
+    fs::remove_all(home / "KESTRAVEN");
+    fs::create_directories(home / "KESTRAVEN/Varnel");
+    make();
+    test::ChildProcess child([&] {
+#if !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+      const rlimit memory{rlim_t(1) << 30, rlim_t(1) << 30};
+      ::setrlimit(RLIMIT_AS, &memory);
+#endif
+      const Loaded loaded = store.Load();
+      return loaded.settings == Default() ? loaded.error.value_or("no failure") : "not the defaults";
+    });
+    EXPECT_EQ(child.output(std::chrono::seconds(3)), "settings could not be read") << what;
+  }
+  writeFile(R"({"theme": "system"})" + std::string((1 << 20) - 19, ' '));
+  EXPECT_EQ(store.Load().settings.Theme, "system") << "1 MiB exactly is read";
 }
 
 TEST_F(SettingsFile, MissingFileIsNoFailure) {

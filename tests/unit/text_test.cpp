@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace varnel::config {
 namespace {
 
@@ -45,6 +49,27 @@ TEST(JsonString, HtmlSafeEscaping) {
   out.clear();
   appendJsonString(out, std::string_view("\0", 1));
   EXPECT_EQ(out, "\"\\u0000\"");
+}
+
+TEST(EscapeControls, ControlsLineBreaksAndStrayBytesShowAsEscapes) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"plain \xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 <&> \\n", "plain \xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 <&> \\n"},
+      {"a\nb\rc\td", "a\\nb\\rc\\td"},
+      {"\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
+      {std::string("\0\x01\x1f\x7f", 4), "\\x00\\x01\\x1f\\x7f"},
+      {"\xC2\x9B"
+       "2J \xC2\x85",
+       "\\u009b2J \\u0085"},                           // C1 controls: CSI, next line
+      {"\xE2\x80\xA8\xE2\x80\xA9", "\\u2028\\u2029"},  // line and paragraph separators
+      {"\x9B"
+       "2J \xFF\xC3",
+       "\\x9b2J \\xff\\xc3"},  // bytes that are not UTF-8
+      {"", ""},
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(escapeControls(text), shown) << text;
+  std::string out = "kept ";
+  appendEscapedControls(out, "\n");
+  EXPECT_EQ(out, "kept \\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -225,6 +226,55 @@ void appendJsonString(std::string& out, std::string_view text) {
   }
   flush(text.size());
   out.push_back('"');
+}
+
+namespace {
+
+void appendHexEscape(std::string& out, const char* prefix, unsigned value) {
+  static constexpr char hex[] = "0123456789abcdef";
+  out.append(prefix);
+  out.push_back(hex[(value >> 4) & 0xF]);
+  out.push_back(hex[value & 0xF]);
+}
+
+}  // namespace
+
+void appendEscapedControls(std::string& out, std::string_view text) {
+  std::size_t run = 0;  // start of the pending run of bytes copied as they are
+  auto flush = [&](std::size_t upTo) { out.append(text.data() + run, upTo - run); };
+  char32_t c = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b >= 0x20 && b < 0x7F) {
+      ++i;
+      continue;
+    }
+    std::size_t n = 1;
+    if (b >= 0x80) {
+      n = decodeUtf8(text, i, c);
+      if (n != 0 && c >= 0xA0 && c != 0x2028 && c != 0x2029) {
+        i += n;
+        continue;
+      }
+    }
+    flush(i);
+    if (b == '\n') out.append("\\n");
+    else if (b == '\r') out.append("\\r");
+    else if (b == '\t') out.append("\\t");
+    else if (b < 0x80) appendHexEscape(out, "\\x", b);
+    else if (n == 0) appendHexEscape(out, "\\x", b);
+    else if (c < 0xA0) appendHexEscape(out, "\\u00", unsigned(c));
+    else out.append(c == 0x2028 ? "\\u2028" : "\\u2029");
+    run = i += std::max<std::size_t>(n, 1);
+  }
+  flush(text.size());
+}
+
+std::string escapeControls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  appendEscapedControls(out, text);
+  return out;
 }
 
 }  // namespace varnel::config

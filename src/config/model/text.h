@@ -36,4 +36,12 @@ bool isBlank(std::string_view text);
 // valid UTF-8 as U+FFFD.
 void appendJsonString(std::string& out, std::string_view text);
 
+// The rule for text shown on a line of plain text or a terminal, so that no
+// name, key or value can break the line or send the terminal a command:
+// \n \r \t, other C0 controls and DEL as \xNN, C1 controls and the line and
+// paragraph separators as \u00NN, \u2028 and \u2029, and each byte that is
+// not valid UTF-8 as \xNN. Everything else, a backslash included, is kept.
+std::string escapeControls(std::string_view text);
+void appendEscapedControls(std::string& out, std::string_view text);
+
 }  // namespace varnel::config

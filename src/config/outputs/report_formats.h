@@ -20,8 +20,9 @@ struct CountLabel {
 // The counters of a baseline report in the order both text formats show them.
 std::array<CountLabel, 6> countLabels(const BaselineCounts& counts);
 
-// Plain text, line by line, every text as it stands: a value holding a line
-// break breaks its line.
+// Plain text, line by line; every inserted text shows its control characters
+// as escapes (escapeControls, config/text.h), so no name, key or value breaks
+// its line.
 void writeReportText(const Report& report, ReportSink& sink);
 
 // One JSON object through the shared writer: two-space indentation, keys in

@@ -7,27 +7,34 @@ namespace varnel::config {
 
 namespace {
 
-void appendJoined(std::string& out, const std::vector<std::string>& texts) {
+// Every text the report inserts goes through here, so that none can break
+// its line or reach a terminal raw.
+void put(std::string& out, std::string_view text) { appendEscapedControls(out, text); }
+
+void putJoined(std::string& out, const std::vector<std::string>& texts) {
   for (std::size_t i = 0; i < texts.size(); ++i) {
     if (i > 0) out += ", ";
-    out += texts[i];
+    put(out, texts[i]);
   }
 }
 
 const char* word(bool flag) { return flag ? "true" : "false"; }
 
 void writeHeader(const Report& r, std::string& out) {
-  out += r.Product;
+  put(out, r.Product);
   out += " report\n";
-  out += r.Generated;
+  put(out, r.Generated);
   out += '\n';
-  out += r.Notice;
+  put(out, r.Notice);
   out += "\nValues included: ";
   out += word(r.IncludesValues);
   out += "\n\nCOMPARISON\n";
   if (!r.Baseline) return;
   const BaselineInfo& b = *r.Baseline;
-  out += "Actual: " + b.Actual + " | Baseline: " + b.Template;
+  out += "Actual: ";
+  put(out, b.Actual);
+  out += " | Baseline: ";
+  put(out, b.Template);
   const char* separator = "\n";
   for (const CountLabel& c : countLabels(b.Counts)) {
     out += separator;
@@ -39,28 +46,39 @@ void writeHeader(const Report& r, std::string& out) {
 }
 
 void writeFinding(const Finding& f, std::string& out) {
-  out += f.Key;
+  put(out, f.Key);
   out += " | ";
-  appendJoined(out, f.Status);
+  putJoined(out, f.Status);
   out += " | Missing in: ";
-  appendJoined(out, f.MissingIn);
+  putJoined(out, f.MissingIn);
   out += '\n';
 }
 
 void writeFile(const PreparedFile& file, ReportSink& sink) {
   std::string& out = sink.buffer();
-  out += "FILE: " + file.Name() + " (" + file.Format() + ") | Valid: " + word(file.Valid()) + "\n";
+  out += "FILE: ";
+  put(out, file.Name());
+  out += " (";
+  put(out, file.Format());
+  out += ") | Valid: ";
+  out += word(file.Valid());
+  out += '\n';
   for (const Diagnostic& d : file.Diagnostics()) {
-    out += toUpperFull(d.Severity) + " | " + d.Key + " | line " + std::to_string(d.Line) + " | " + d.Message + "\n";
+    put(out, toUpperFull(d.Severity));
+    out += " | ";
+    put(out, d.Key);
+    out += " | line " + std::to_string(d.Line) + " | ";
+    put(out, d.Message);
+    out += '\n';
     sink.flushIfFull();
   }
   for (std::size_t i = 0; i < file.entryCount() && !sink.full(); ++i) {
     const Entry e = file.entry(i);
-    out += e.Key;
+    put(out, e.Key);
     out += " [";
-    out += e.Type;
+    put(out, e.Type);
     out += "] = ";
-    out += e.Value;
+    put(out, e.Value);
     out += '\n';
     sink.flushIfFull();
   }
