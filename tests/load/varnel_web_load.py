@@ -31,6 +31,9 @@ CALL_LIMIT = 1.0
 STOP_LIMIT = 1.0
 # Threads the server may run, whatever the clients do.
 THREAD_LIMIT = 24
+# Descriptors the server may hold open: its connections and streams, and a
+# few of its own.
+DESCRIPTOR_LIMIT = 200
 # What a header flood may leave behind in resident memory.
 FLOOD_GROWTH_LIMIT = 16 * MiB
 
@@ -72,6 +75,9 @@ class VarnelWeb:
 
     def threads(self):
         return self.status("Threads")
+
+    def descriptors(self):
+        return len(os.listdir(f"/proc/{self.process.pid}/fd"))
 
     def call(self, op, args=(), timeout=10.0):
         """(status, body, seconds) of one bound call on a fresh connection."""
@@ -270,6 +276,38 @@ def slow_clients(server, fixtures, figures):
     expect(slow_closed == 12, f"only {slow_closed} of 12 slow clients were closed")
 
 
+def connection_flood(server, fixtures, figures):
+    """More connections than the server keeps, idle or asking for the script
+    again and again without reading a reply: calls still answer, and the
+    server holds a bounded number of them."""
+    idle = idle_connections(server, 150)
+    request = f"GET /assets/app.js HTTP/1.1\r\nHost: {server.host}\r\n\r\n".encode()
+    readers = []
+    for _ in range(30):
+        sock = server.connect()
+        sock.setblocking(False)
+        try:
+            sock.send(request * 50)
+        except BlockingIOError:
+            pass
+        readers.append(sock)
+    try:
+        time.sleep(0.5)
+        latencies = [server.timed_call("Files") for _ in range(5)]
+        descriptors = server.descriptors()
+        threads = server.threads()
+    finally:
+        for s in idle + readers:
+            s.close()
+    figures["call latency beside 150 idle connections and 30 that never read"] = (
+        f"worst {max(latencies) * 1000:.1f} ms")
+    figures["descriptors held"] = str(descriptors)
+    figures["threads"] = str(threads)
+    expect(max(latencies) < CALL_LIMIT, f"calls took up to {max(latencies):.2f} s beside a connection flood")
+    expect(descriptors <= DESCRIPTOR_LIMIT, f"the server held {descriptors} descriptors")
+    expect(threads <= THREAD_LIMIT, f"{threads} threads beside a connection flood")
+
+
 def open_stream(server):
     sock = server.connect()
     sock.sendall(f"GET /api/events?token={server.token} HTTP/1.1\r\nHost: {server.host}\r\n"
@@ -382,6 +420,7 @@ def stop_with_clients(signum):
 CHECKS = [
     ("header flood", header_flood),
     ("slow and idle clients", slow_clients),
+    ("connection flood", connection_flood),
     ("reloads and open tabs", reloads),
     ("parallel page calls", parallel_calls),
     ("SIGTERM with clients connected", stop_with_clients(signal.SIGTERM)),

@@ -37,7 +37,6 @@ void Connection::start() { readHead(); }
 void Connection::close() {
   if (closed_) return;
   closed_ = true;
-  waiting_ = false;
   beast::error_code ignored;
   stream_.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
   stream_.close();
@@ -45,7 +44,6 @@ void Connection::close() {
 
 void Connection::readHead() {
   if (closed_) return;
-  waiting_ = true;
   waitingSince_ = std::chrono::steady_clock::now();
   parser_.emplace();
   parser_->header_limit(limits_.headerBytes);
@@ -73,7 +71,6 @@ void Connection::onHead(beast::error_code error) {
   if (auto* refusal = std::get_if<Response>(&screening)) return write(std::move(*refusal), false);
   if (auto* takeOver = std::get_if<TakeOver>(&screening)) {
     closed_ = true;
-    waiting_ = false;
     stream_.expires_never();
     return (*takeOver)(stream_.release_socket());
   }
@@ -107,7 +104,7 @@ void Connection::onBody(beast::error_code error, Handle handle) {
     return write(textReply(http::status::payload_too_large, "request body too large"), false);
   }
   if (error) return close();
-  waiting_ = false;
+  handling_ = true;
   stream_.expires_never();
   Request request = parser_->release();
   const bool keepOpen = request.keep_alive();
@@ -121,7 +118,8 @@ void Connection::onBody(beast::error_code error, Handle handle) {
 
 void Connection::write(Response response, bool keepOpen) {
   if (closed_) return;
-  waiting_ = false;
+  handling_ = false;
+  waitingSince_ = std::chrono::steady_clock::now();
   response.keep_alive(keepOpen);
   response.prepare_payload();
   response_ = std::make_shared<Response>(std::move(response));
@@ -137,7 +135,6 @@ void Connection::write(Response response, bool keepOpen) {
 void Connection::finish() {
   if (closed_) return;
   closed_ = true;
-  waiting_ = false;
   beast::error_code ignored;
   stream_.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_send, ignored);
   stream_.close();

@@ -55,9 +55,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // False once closed or handed over.
   bool open() const { return !closed_; }
 
-  // Waiting for a request (idle, or its head or body still coming), as
-  // opposed to handling one or writing its reply.
-  bool waiting() const { return waiting_; }
+  // Waiting on its client (for a request to come, or for a reply to be
+  // taken), as opposed to running a call; since when.
+  bool waiting() const { return !closed_ && !handling_; }
   std::chrono::steady_clock::time_point waitingSince() const { return waitingSince_; }
 
  private:
@@ -75,7 +75,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   boost::beast::flat_buffer buffer_;
   std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
   std::shared_ptr<Response> response_;
-  bool waiting_ = false;
+  bool handling_ = false;
   bool closed_ = false;
   std::chrono::steady_clock::time_point waitingSince_;
 };

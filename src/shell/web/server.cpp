@@ -135,8 +135,9 @@ void Server::Impl::accept() {
   });
 }
 
-// At the cap, the connection that has waited longest for its request (idle,
-// or sending it slowly) makes room: a slow or idle client can hold up no call.
+// At the cap, the connection that has waited longest on its client (idle,
+// sending its request slowly, or not taking its reply) makes room: a slow or
+// idle client can hold up no call. Only connections running a call stay.
 void Server::Impl::admit(tcp::socket socket) {
   std::erase_if(connections, [](const auto& weak) {
     const auto c = weak.lock();

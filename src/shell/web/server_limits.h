@@ -23,7 +23,7 @@ struct ServerLimits {
   // Writing one reply, or one event of a stream.
   std::chrono::milliseconds writeDeadline{30000};
   // Open connections other than event streams. At the cap, the one that has
-  // waited longest for its request is closed to admit the next.
+  // waited longest on its client is closed to admit the next.
   std::size_t connections = 128;
   // Open event streams; one more is refused.
   std::size_t streams = 32;
