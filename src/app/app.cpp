@@ -11,7 +11,9 @@ constexpr const char* settingsNotice = "Settings were unreadable. Safe defaults 
 }  // namespace
 
 App::App(storage::SettingsStore store, IndexBuilder index)
-    : state_(State{Workspace::empty(), storage::Default(), false}), store_(std::move(store)), index_(std::move(index)) {}
+    : state_(State{Workspace::empty(), storage::Default(), false}),
+      store_(std::move(store)),
+      indexBuilder_(std::move(index)) {}
 
 std::unique_ptr<App> NewApp() { return std::make_unique<App>(); }
 

@@ -172,7 +172,7 @@ class App {
   std::atomic<Shell*> ctx_{nullptr};
   Guarded<State> state_;
   storage::SettingsStore store_;
-  const IndexBuilder index_;
+  const IndexBuilder indexBuilder_;
 };
 
 // A new App with an empty workspace and the default preferences.

@@ -88,7 +88,7 @@ App::Totals App::totals(const std::string& absolute) const {
 
 // The file's index is left to the first view that needs it.
 void App::add(config::Document doc, const std::string& absolute) {
-  auto file = std::make_shared<const LoadedFile>(documentID(absolute), std::move(doc), index_);
+  auto file = std::make_shared<const LoadedFile>(documentID(absolute), std::move(doc), indexBuilder_);
   auto state = state_.write();
   state->files = state->files->with(std::move(file));
   if (state->prefs.RememberRecent) {

@@ -20,8 +20,7 @@ config::Comparison App::Compare(const config::Query& query) const {
   return config::Compare(files->indexed(), query);
 }
 
-std::pair<const LoadedFile*, const LoadedFile*> App::baselineFiles(const Workspace& files,
-                                                                   const std::string& actualID,
+std::pair<const LoadedFile*, const LoadedFile*> App::baselineFiles(const Workspace& files, const std::string& actualID,
                                                                    const std::string& baselineID) {
   const LoadedFile* actual = files.last(actualID);
   const LoadedFile* baseline = files.last(baselineID);

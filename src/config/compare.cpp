@@ -74,8 +74,8 @@ Row rowOf(const Group& group, const StatusWords& words, const Compared& ws, bool
   for (std::uint32_t d = 0; d < ws.docs.size(); ++d) {
     const bool present = next != group.end() && next->source == d;
     const IndexedDocument& doc = ws.docs[d];
-    row.Cells.push_back(Cell{std::string(doc.id), present, !doc.doc.Valid,
-                             Visible(present ? ws.entry(*next++) : blank, reveal)});
+    row.Cells.push_back(
+        Cell{std::string(doc.id), present, !doc.doc.Valid, Visible(present ? ws.entry(*next++) : blank, reveal)});
   }
   return row;
 }

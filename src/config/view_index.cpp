@@ -98,9 +98,13 @@ std::shared_ptr<const ViewIndex> buildViewIndex(const Document& doc) {
 }
 
 Summary summaryOf(const IndexedDocument& d) {
-  const ViewIndex& ix = d.index;
-  return Summary{std::string(d.id), d.doc.Name, d.doc.Path, d.doc.Format, d.doc.Valid,
-                 std::int64_t(d.doc.Entries.size()), ix.errors, ix.warnings, ix.empty, ix.secrets};
+  Summary s{std::string(d.id), d.doc.Name, d.doc.Path, d.doc.Format, d.doc.Valid};
+  s.Keys = std::int64_t(d.doc.Entries.size());
+  s.Errors = d.index.errors;
+  s.Warnings = d.index.warnings;
+  s.Empty = d.index.empty;
+  s.Secrets = d.index.secrets;
+  return s;
 }
 
 }  // namespace varnel::config

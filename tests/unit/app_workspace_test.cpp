@@ -84,8 +84,7 @@ class Workspaces : public ::testing::Test {
 
   test::TempFolder files, config;
   ScriptedShell shell;
-  App app{test::settingsStoreIn(config.path()),
-          [this](const config::Document& doc) { return build(doc); }};
+  App app{test::settingsStoreIn(config.path()), [this](const config::Document& doc) { return build(doc); }};
 };
 
 TEST_F(Workspaces, AFileIsIndexedOnceByTheFirstViewThatNeedsIt) {

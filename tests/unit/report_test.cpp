@@ -17,9 +17,7 @@ constexpr std::chrono::sys_seconds generated{std::chrono::seconds{1709251199}};
 
 const std::vector<std::string> formats = {"txt", "json", "html"};
 
-std::vector<IndexedDocument> indexed(const std::vector<Loaded>& docs) {
-  return {docs.begin(), docs.end()};
-}
+std::vector<IndexedDocument> indexed(const std::vector<Loaded>& docs) { return {docs.begin(), docs.end()}; }
 
 LabelledDocument labelled(const Loaded& doc, std::size_t position) {
   const IndexedDocument d = doc;

@@ -2,10 +2,9 @@
 // lines for the rows and entries a view returns.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
-
-#include <memory>
 
 #include "config/comparison.h"
 #include "config/parse.h"
