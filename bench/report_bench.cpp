@@ -78,25 +78,32 @@ std::string environment(int d, bool disjoint) {
   return text;
 }
 
-const std::vector<config::Document>& workspace(bool disjoint) {
+// Documents as the workspace keeps them, each with its ID and index.
+struct Held {
+  std::string id;
+  config::Document doc;
+  std::shared_ptr<const config::ViewIndex> index;
+};
+
+const std::vector<Held>& workspace(bool disjoint) {
   static const auto make = [](bool apart) {
-    std::vector<config::Document> docs;
+    std::vector<Held> docs;
     docs.reserve(documentCount);
     for (int d = 0; d < documentCount; ++d) {
       const std::string name = "/srv/env" + std::to_string(d) + "/.env";
-      docs.push_back(config::Parse(name, environment(d, apart)));
-      docs.back().ID = std::to_string(1000000 + d);
-      config::indexForViews(docs.back());
+      config::Document doc = config::Parse(name, environment(d, apart));
+      auto index = config::buildViewIndex(doc);
+      docs.push_back(Held{std::to_string(1000000 + d), std::move(doc), std::move(index)});
     }
     return docs;
   };
-  static const std::vector<config::Document> environments = make(false), apart = make(true);
+  static const std::vector<Held> environments = make(false), apart = make(true);
   return disjoint ? apart : environments;
 }
 
 void Report(benchmark::State& state, bool disjoint, const std::string& format, std::size_t keep) {
-  std::vector<const config::Document*> docs;
-  for (const auto& d : workspace(disjoint)) docs.push_back(&d);
+  std::vector<config::IndexedDocument> docs;
+  for (const auto& d : workspace(disjoint)) docs.push_back({d.id, d.doc, *d.index});
   const auto generated = std::chrono::sys_seconds{std::chrono::seconds{1700000000}};
   std::size_t size = 0, most = 0;
   for (auto _ : state) {

@@ -6,9 +6,10 @@
 //   .env file of 100,000 variables, and JSON of 99,990 entries (as close as
 //   the JSON reader's node limit allows) with 20,000 diagnostics;
 //   CompareBaseline of two 100,000-entry documents (target 100 ms).
-// Documents are parsed from generated text and indexed as the import does.
-// The "Unindexed" runs show what each call would cost without the index the
-// import keeps; "Encoded" runs add the JSON the page receives.
+// Documents are parsed from generated text and indexed as the workspace
+// does at the first view. The "Unindexed" runs show what each call would
+// cost if the workspace kept no index; "Encoded" runs add the JSON the page
+// receives.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -46,17 +47,26 @@ std::string records(int records, int variant, const std::string& prefix) {
   return out + "}";
 }
 
-config::Document indexed(const std::string& name, const std::string& text, const std::string& id) {
+// A document as the workspace keeps it: its ID, the parse result and the
+// index.
+struct Held {
+  std::string id;
+  config::Document doc;
+  std::shared_ptr<const config::ViewIndex> index;
+
+  config::IndexedDocument view() const { return {id, doc, *index}; }
+};
+
+Held indexed(const std::string& name, const std::string& text, const std::string& id) {
   config::Document doc = config::Parse(name, text);
   if (!doc.Valid) std::fprintf(stderr, "%s did not parse\n", name.c_str());
-  doc.ID = id;
-  config::indexForViews(doc);
-  return doc;
+  auto index = config::buildViewIndex(doc);
+  return Held{id, std::move(doc), std::move(index)};
 }
 
 // 500 documents of 500 entries each.
-std::vector<config::Document> workspace(bool sharedKeys) {
-  std::vector<config::Document> docs;
+std::vector<Held> workspace(bool sharedKeys) {
+  std::vector<Held> docs;
   for (int d = 0; d < 500; ++d) {
     const std::string prefix = sharedKeys ? "service_" : "env" + std::to_string(d) + "_service_";
     docs.push_back(indexed("env" + std::to_string(d) + ".json", records(50, d, prefix), std::to_string(1000 + d)));
@@ -64,26 +74,26 @@ std::vector<config::Document> workspace(bool sharedKeys) {
   return docs;
 }
 
-const std::vector<const config::Document*>& pointers(bool sharedKeys) {
-  static const std::vector<config::Document> shared = workspace(true), disjoint = workspace(false);
-  static const auto list = [](const std::vector<config::Document>& docs) {
-    std::vector<const config::Document*> out;
-    for (const auto& d : docs) out.push_back(&d);
+const std::vector<config::IndexedDocument>& pointers(bool sharedKeys) {
+  static const std::vector<Held> shared = workspace(true), disjoint = workspace(false);
+  static const auto list = [](const std::vector<Held>& docs) {
+    std::vector<config::IndexedDocument> out;
+    for (const auto& d : docs) out.push_back(d.view());
     return out;
   };
-  static const std::vector<const config::Document*> sharedList = list(shared), disjointList = list(disjoint);
+  static const std::vector<config::IndexedDocument> sharedList = list(shared), disjointList = list(disjoint);
   return sharedKeys ? sharedList : disjointList;
 }
 
-const config::Document& big() {
+const Held& big() {
   // 9,999 records: the JSON reader's node limit counts the top-level object.
-  static const config::Document doc = indexed("big.json", records(9999, 0, "service_"), "big");
+  static const Held doc = indexed("big.json", records(9999, 0, "service_"), "big");
   return doc;
 }
 
 // A .env pair of 100,000 variables each: the template has every other
 // variable of the actual file plus variables of its own, all empty.
-const config::Document& envFile(bool actual) {
+const Held& envFile(bool actual) {
   static const auto make = [](bool isActual) {
     std::string text;
     text.reserve(4 << 20);
@@ -95,7 +105,7 @@ const config::Document& envFile(bool actual) {
     }
     return indexed(isActual ? ".env" : ".env.example", text, isActual ? "actual" : "template");
   };
-  static const config::Document a = make(true), t = make(false);
+  static const Held a = make(true), t = make(false);
   return actual ? a : t;
 }
 
@@ -132,26 +142,26 @@ void CompareEncoded(benchmark::State& state) {
   }
 }
 
-void Inspect(benchmark::State& state, const config::Document& doc, config::Query query) {
+void Inspect(benchmark::State& state, const Held& held, config::Query query) {
+  const config::IndexedDocument doc = held.view();
   run(state, [&] { return config::Inspect(doc, query); });
-  state.counters["diagnostics"] = double(doc.Diagnostics.size());
+  state.counters["diagnostics"] = double(held.doc.Diagnostics.size());
 }
 
 void InspectSearch(benchmark::State& s) { Inspect(s, big(), {0, 100, "SERVICE_0999", "", false}); }
 void InspectSearchRare(benchmark::State& s) { Inspect(s, big(), {0, 100, "service_04242.api", "", false}); }
 void InspectWarnings(benchmark::State& s) { Inspect(s, big(), {50, 100, "token", "warnings", false}); }
 void InspectEnvSearch(benchmark::State& s) { Inspect(s, envFile(true), {0, 100, "setting_4242", "", false}); }
-void InspectSearchUnindexed(benchmark::State& s) {
-  static const config::Document plain = [] {
-    config::Document d = big();
-    d.viewIndex.reset();
-    return d;
-  }();
-  Inspect(s, plain, {0, 100, "SERVICE_0999", "", false});
+void InspectSearchUnindexed(benchmark::State& state) {
+  const Held& held = big();
+  run(state, [&] {
+    const auto index = config::buildViewIndex(held.doc);
+    return config::Inspect({held.id, held.doc, *index}, {0, 100, "SERVICE_0999", "", false});
+  });
 }
 
 void InspectEncoded(benchmark::State& state) {
-  const config::Document& doc = big();
+  const config::IndexedDocument doc = big().view();
   for (auto _ : state) {
     std::string out;
     config::JsonWriter w(out);
@@ -161,16 +171,16 @@ void InspectEncoded(benchmark::State& state) {
 }
 
 void Baseline(benchmark::State& state, config::Query query) {
-  const config::Document& actual = envFile(true);
-  const config::Document& baseline = envFile(false);
+  const config::IndexedDocument actual = envFile(true).view();
+  const config::IndexedDocument baseline = envFile(false).view();
   run(state, [&] { return config::Baseline(&actual, &baseline, query); });
 }
 
 void BaselinePage(benchmark::State& s) { Baseline(s, {0, 100, "", "", false}); }
 void BaselineMissingSearch(benchmark::State& s) { Baseline(s, {2, 100, "setting_1", "missing", false}); }
 void BaselineAllRows(benchmark::State& state) {
-  const config::Document& actual = envFile(true);
-  const config::Document& baseline = envFile(false);
+  const config::IndexedDocument actual = envFile(true).view();
+  const config::IndexedDocument baseline = envFile(false).view();
   for (auto _ : state) {
     const config::BaselineRows rows = config::baselineRows(actual, baseline);
     benchmark::DoNotOptimize(rows.rows.data());
@@ -178,7 +188,7 @@ void BaselineAllRows(benchmark::State& state) {
 }
 
 void IndexBigDocument(benchmark::State& state) {
-  const config::Document& doc = big();
+  const config::Document& doc = big().doc;
   for (auto _ : state) benchmark::DoNotOptimize(config::buildViewIndex(doc));
 }
 

@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include <utility>
+
 namespace varnel::app {
 
 namespace {
@@ -8,7 +10,10 @@ constexpr const char* settingsNotice = "Settings were unreadable. Safe defaults 
 
 }  // namespace
 
-App::App(storage::SettingsStore store) : prefs_(storage::Default()), store_(std::move(store)) {}
+App::App(storage::SettingsStore store, IndexBuilder index)
+    : state_(State{Workspace::empty(), storage::Default(), false}),
+      store_(std::move(store)),
+      indexBuilder_(std::move(index)) {}
 
 std::unique_ptr<App> NewApp() { return std::make_unique<App>(); }
 
@@ -21,18 +26,12 @@ void App::emit(const std::string& event, const std::string& text) const {
 void App::startup(Shell& shell) {
   attach(shell);
   storage::Loaded loaded = store_.Load();
-  {
-    std::unique_lock lock(mu_);
-    prefs_ = std::move(loaded.settings);
-  }
+  state_.write()->prefs = std::move(loaded.settings);
   if (loaded.error) emit("notice", settingsNotice);
 }
 
 bool App::beforeClose() {
-  {
-    std::shared_lock lock(mu_);
-    if (!busy_) return false;
-  }
+  if (!state_.read()->busy) return false;
   if (Shell* s = shell()) {
     try {
       s->message({"info", "Import in progress", "Wait for the current file import before closing.", {}, {}, {}});
@@ -42,67 +41,58 @@ bool App::beforeClose() {
   return true;
 }
 
-std::vector<config::Summary> App::summaries() const {
+Snapshot App::snapshot() const { return state_.read()->files; }
+
+std::vector<config::Summary> App::Files() const {
+  const Snapshot files = snapshot();
   std::vector<config::Summary> out;
-  out.reserve(docs_.size());
-  for (const auto& doc : docs_) out.push_back(doc->Summary());
+  out.reserve(files->size());
+  for (const SharedFile& file : *files) out.push_back(file->summary());
   return out;
 }
 
-std::vector<config::Summary> App::Files() const {
-  std::shared_lock lock(mu_);
-  return summaries();
-}
-
-std::vector<config::SharedDocument> App::documents() const {
-  std::shared_lock lock(mu_);
-  return docs_;
-}
-
+// The replaced snapshot is let go only after the lock, so that a removed
+// file, when nothing else holds it, is freed outside it.
 void App::Remove(const std::string& id) {
-  std::unique_lock lock(mu_);
-  if (busy_) throw OperationError(refusal::waitForImport);
-  for (auto it = docs_.begin(); it != docs_.end(); ++it) {
-    if ((*it)->ID == id) {
-      docs_.erase(it);
-      return;
-    }
+  Snapshot before;
+  {
+    auto state = state_.write();
+    if (state->busy) throw OperationError(refusal::waitForImport);
+    Snapshot after = state->files->without(id);
+    if (after) before = std::exchange(state->files, std::move(after));
   }
 }
 
 void App::Clear() {
-  std::unique_lock lock(mu_);
-  if (busy_) throw OperationError(refusal::waitForImport);
-  docs_.clear();
+  Snapshot before;
+  {
+    auto state = state_.write();
+    if (state->busy) throw OperationError(refusal::waitForImport);
+    before = std::exchange(state->files, Workspace::empty());
+  }
 }
 
-storage::Settings App::GetSettings() const {
-  std::shared_lock lock(mu_);
-  return prefs_;
-}
+storage::Settings App::GetSettings() const { return state_.read()->prefs; }
 
 void App::SaveSettings(const storage::Settings& received) {
   std::lock_guard writing(settingsWrites_);
   storage::Settings stored = received;
   stored.MaskSensitive = true;
-  {
-    std::shared_lock lock(mu_);
-    stored.Recent = received.RememberRecent ? prefs_.Recent : std::vector<std::string>{};
-  }
+  stored.Recent = received.RememberRecent ? GetSettings().Recent : std::vector<std::string>{};
   if (storage::Error failure = store_.Save(stored)) throw OperationError(*failure);
-  std::unique_lock lock(mu_);
+  auto state = state_.write();
   // A path an import added meanwhile stays; the import's end writes it.
-  if (stored.RememberRecent) stored.Recent = prefs_.Recent;
-  prefs_ = std::move(stored);
+  if (stored.RememberRecent) stored.Recent = state->prefs.Recent;
+  state->prefs = std::move(stored);
 }
 
 void App::ClearRecent() {
   std::lock_guard writing(settingsWrites_);
   storage::Settings cleared;
   {
-    std::unique_lock lock(mu_);
-    prefs_.Recent.clear();
-    cleared = prefs_;
+    auto state = state_.write();
+    state->prefs.Recent.clear();
+    cleared = state->prefs;
   }
   if (storage::Error failure = store_.Save(cleared)) throw OperationError(*failure);
 }

@@ -3,11 +3,17 @@
 // busy flag of a running import; every operation bound to the page is a
 // method here.
 //
-// Thread-safety: every method may be called from any thread at any time. One
-// reader-writer lock guards the documents, the preferences and the busy flag;
-// it is never held while a dialog is open, a folder is walked, a file is read
-// and parsed, or an output or the settings file is written. Documents are shared read-only
-// once added and never change.
+// Thread-safety: every method may be called from any thread at any time.
+// The workspace, the preferences and the busy flag are reachable only
+// through one reader-writer lock (guarded.h), which is never held while a
+// dialog is open, a folder is walked, a file is read and parsed, an index is
+// built, a view or an output is computed, or an output or the settings file
+// is written. The workspace is an immutable Snapshot (workspace.h): imports
+// and removals publish a new one under the exclusive lock, and views,
+// previews and output builds take the shared lock only to copy the current
+// one, then compute from it with no lock held. So a long Compare never holds
+// up a load, a removal or the close guard, and it sees one consistent
+// workspace.
 //
 // Failures are thrown as OperationError; its text is what the page receives.
 #pragma once
@@ -15,12 +21,14 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <shared_mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/guarded.h"
+#include "app/loaded_file.h"
 #include "app/shell.h"
+#include "app/workspace.h"
 #include "model/document.h"
 #include "storage/settings.h"
 #include "views/comparison.h"
@@ -53,7 +61,8 @@ inline constexpr const char* fullOutputPath = "choose a full output path for a n
 
 class App {
  public:
-  explicit App(storage::SettingsStore store = {});
+  // `index` builds each loaded file's view index when a view first needs it.
+  explicit App(storage::SettingsStore store = {}, IndexBuilder index = config::buildViewIndex);
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
@@ -80,7 +89,7 @@ class App {
   void SaveSettings(const storage::Settings& received);
   void ClearRecent();
 
-  // Views, computed afresh under the shared lock on every call. Inspect
+  // Views, computed afresh from the current snapshot on every call. Inspect
   // fails with "choose a loaded file" for an ID that is not loaded;
   // CompareBaseline with "choose both a loaded actual file and a baseline",
   // or with the baseline comparison's own refusals (config/baseline.h).
@@ -91,8 +100,8 @@ class App {
 
   // Outputs. Previews are always masked; report previews longer than
   // 262,144 bytes are cut there and end with the excerpt note. Saves build
-  // the output afresh under the shared lock, then write it, without the
-  // lock, to a new file only (storage/new_file.h). A report carries real
+  // the output afresh from the current snapshot, then write it to a new file
+  // only (storage/new_file.h). A report carries real
   // values only when the values are both asked for and confirmed, whatever
   // the caller sends. Cancelled dialogs return the empty text. Failures are
   // the refusals above, those of the report and example builders
@@ -119,10 +128,18 @@ class App {
   std::string baselineReport(const std::string& actualID, const std::string& baselineID, const std::string& format,
                              bool includeValues) const;
 
-  // The loaded documents, for in-process callers such as the command line.
-  std::vector<config::SharedDocument> documents() const;
+  // The loaded files as they are now, for in-process callers such as the
+  // command line.
+  Snapshot snapshot() const;
 
  private:
+  // What the lock guards. The workspace in it is only ever replaced whole.
+  struct State {
+    Snapshot files = Workspace::empty();
+    storage::Settings prefs;
+    bool busy = false;
+  };
+
   struct Totals {
     bool loaded = false;
     std::size_t documents = 0, entries = 0, bytes = 0;
@@ -134,17 +151,18 @@ class App {
   Totals totals(const std::string& absolute) const;
   void add(config::Document doc, const std::string& absolute);
   void finishImport(bool limit);
-  std::vector<config::Summary> summaries() const;  // caller holds mu_
-  // The last documents with these IDs (one may fill both roles); the caller
-  // holds mu_. Throws OperationError when either is not loaded.
-  std::pair<const config::Document*, const config::Document*> baselineFiles(const std::string& actualID,
-                                                                            const std::string& baselineID) const;
-  // Builders of the outputs; the caller holds mu_.
-  std::string exportAll(const std::string& format, bool includeValues, std::size_t keepAtMost) const;
-  std::string exportPair(const std::string& actualID, const std::string& baselineID, const std::string& format,
-                         bool includeValues, std::size_t keepAtMost) const;
-  std::string example(const std::string& id, bool keepSafe) const;
-  // Every loaded document's path, taken under the shared lock.
+  // The last files with these IDs (one may fill both roles). Throws
+  // OperationError when either is not loaded.
+  static std::pair<const LoadedFile*, const LoadedFile*> baselineFiles(const Workspace& files,
+                                                                       const std::string& actualID,
+                                                                       const std::string& baselineID);
+  // Builders of the outputs, from one snapshot.
+  static std::string exportAll(const Workspace& files, const std::string& format, bool includeValues,
+                               std::size_t keepAtMost);
+  static std::string exportPair(const Workspace& files, const std::string& actualID, const std::string& baselineID,
+                                const std::string& format, bool includeValues, std::size_t keepAtMost);
+  static std::string example(const Workspace& files, const std::string& id, bool keepSafe);
+  // Every loaded file's path.
   std::vector<std::string> loadedPaths() const;
   // Writers of a finished output to a new file: a destination typed in the
   // page, or one chosen in the save dialog after a last question.
@@ -153,15 +171,13 @@ class App {
                          const std::string& filterName, const std::string& pattern) const;
 
   std::atomic<Shell*> ctx_{nullptr};
-  mutable std::shared_mutex mu_;
-  std::vector<config::SharedDocument> docs_;
-  storage::Settings prefs_;
-  bool busy_ = false;
+  Guarded<State> state_;
   // Keeps the settings file's writes in the order the preferences changed,
-  // without mu_ held while the file is written. Taken before mu_, never
-  // while holding it.
+  // without the state's lock held while the file is written. Taken before
+  // that lock, never while holding it.
   std::mutex settingsWrites_;
   storage::SettingsStore store_;
+  const IndexBuilder indexBuilder_;
 };
 
 // A new App with an empty workspace and the default preferences.

@@ -7,26 +7,22 @@
 #include "app/limits.h"
 #include "app/source_file.h"
 #include "storage/file_identity.h"
-#include "views/view_index.h"
 
 namespace varnel::app {
 
 namespace {
 
 // Clears the busy flag however the import ends, a reader's exception included.
+template <typename State>
 class BusyGuard {
  public:
-  BusyGuard(std::shared_mutex& mu, bool& busy) : mu_(mu), busy_(busy) {}
-  ~BusyGuard() {
-    std::unique_lock lock(mu_);
-    busy_ = false;
-  }
+  explicit BusyGuard(Guarded<State>& state) : state_(state) {}
+  ~BusyGuard() { state_.write()->busy = false; }
   BusyGuard(const BusyGuard&) = delete;
   BusyGuard& operator=(const BusyGuard&) = delete;
 
  private:
-  std::shared_mutex& mu_;
-  bool& busy_;
+  Guarded<State>& state_;
 };
 
 std::string progress(std::size_t position, std::size_t count) {
@@ -76,31 +72,29 @@ std::vector<std::string> App::collect(const std::vector<std::string>& given, con
 }
 
 App::Totals App::totals(const std::string& absolute) const {
+  const Snapshot files = snapshot();
   Totals t;
-  {
-    std::shared_lock lock(mu_);
-    t.documents = docs_.size();
-    for (const auto& doc : docs_) {
-      t.entries += doc->Entries.size();
-      t.bytes += std::size_t(doc->SourceBytes);
-    }
+  t.documents = files->size();
+  for (const SharedFile& file : *files) {
+    const config::Document& doc = file->document();
+    t.entries += doc.Entries.size();
+    t.bytes += std::size_t(doc.SourceBytes);
   }
   t.loaded = storage::sameFileAsAny(absolute, loadedPaths());  // asks the disk, so not under the lock
   return t;
 }
 
+// The file's index is left to the first view that needs it.
 void App::add(config::Document doc, const std::string& absolute) {
-  doc.ID = documentID(absolute);
-  config::indexForViews(doc);  // complete now, and never changed once shared
-  auto shared = std::make_shared<const config::Document>(std::move(doc));
-  std::unique_lock lock(mu_);
-  docs_.push_back(std::move(shared));
-  if (prefs_.RememberRecent) {
+  auto file = std::make_shared<const LoadedFile>(documentID(absolute), std::move(doc), indexBuilder_);
+  auto state = state_.write();
+  state->files = state->files->with(std::move(file));
+  if (state->prefs.RememberRecent) {
     std::vector<std::string> recent{absolute};
-    for (const std::string& path : prefs_.Recent) {
+    for (const std::string& path : state->prefs.Recent) {
       if (path != absolute && recent.size() < storage::maxRecent) recent.push_back(path);
     }
-    prefs_.Recent = std::move(recent);
+    state->prefs.Recent = std::move(recent);
   }
 }
 
@@ -116,12 +110,12 @@ void App::finishImport(bool limit) {
 std::vector<config::Summary> App::LoadPaths(const std::vector<std::string>& paths) {
   storage::Settings prefs;
   {
-    std::unique_lock lock(mu_);
-    if (busy_) throw OperationError(refusal::importRunning);
-    busy_ = true;
-    prefs = prefs_;
+    auto state = state_.write();
+    if (state->busy) throw OperationError(refusal::importRunning);
+    state->busy = true;
+    prefs = state->prefs;
   }
-  BusyGuard guard(mu_, busy_);
+  BusyGuard guard(state_);
 
   bool limit = false;
   const std::vector<std::string> collected = collect(paths, prefs, limit);

@@ -1,6 +1,6 @@
 // App's outputs: report and example previews for the page, and saves to new
-// files. Builds hold the shared lock; dialogs and writes never do, so a save
-// may run beside an import and sees the documents added so far.
+// files. Each build reads one snapshot and holds no lock, nor do dialogs and
+// writes, so a save may run beside an import and sees the files added so far.
 #include <chrono>
 
 #include "app/app.h"
@@ -52,74 +52,64 @@ std::string built(Build build) {
 
 }  // namespace
 
-std::string App::exportAll(const std::string& format, bool includeValues, std::size_t keepAtMost) const {
-  std::vector<const config::Document*> documents;
-  documents.reserve(docs_.size());
-  for (const auto& doc : docs_) documents.push_back(doc.get());
+std::string App::exportAll(const Workspace& files, const std::string& format, bool includeValues,
+                           std::size_t keepAtMost) {
+  const std::vector<config::IndexedDocument> documents = files.indexed();
   return built([&] { return config::Export(documents, format, includeValues, {}, now(), keepAtMost); });
 }
 
-std::string App::exportPair(const std::string& actualID, const std::string& baselineID, const std::string& format,
-                            bool includeValues, std::size_t keepAtMost) const {
-  const auto [actual, baseline] = baselineFiles(actualID, baselineID);
-  return built([&] {
-    return config::Export({actual, baseline}, format, includeValues, {actual, baseline}, now(), keepAtMost);
-  });
+std::string App::exportPair(const Workspace& files, const std::string& actualID, const std::string& baselineID,
+                            const std::string& format, bool includeValues, std::size_t keepAtMost) {
+  const auto [actual, baseline] = baselineFiles(files, actualID, baselineID);
+  const std::vector<config::IndexedDocument> pair = {actual->indexed(), baseline->indexed()};
+  return built([&] { return config::Export(pair, format, includeValues, pair, now(), keepAtMost); });
 }
 
-std::string App::example(const std::string& id, bool keepSafe) const {
-  for (const auto& doc : docs_) {
-    if (doc->ID == id) return built([&] { return config::Example(*doc, keepSafe); });
-  }
-  throw OperationError(refusal::chooseEnvFile);
+std::string App::example(const Workspace& files, const std::string& id, bool keepSafe) {
+  const LoadedFile* file = files.first(id);
+  if (file == nullptr) throw OperationError(refusal::chooseEnvFile);
+  return built([&] { return config::Example(file->document(), keepSafe); });
 }
 
 std::vector<std::string> App::loadedPaths() const {
-  std::shared_lock lock(mu_);
+  const Snapshot files = snapshot();
   std::vector<std::string> paths;
-  paths.reserve(docs_.size());
-  for (const auto& doc : docs_) paths.push_back(doc->Path);
+  paths.reserve(files->size());
+  for (const SharedFile& file : *files) paths.push_back(file->document().Path);
   return paths;
 }
 
 std::string App::report(const std::string& format, bool includeValues) const {
-  std::shared_lock lock(mu_);
-  return exportAll(format, includeValues, config::wholeReport);
+  return exportAll(*snapshot(), format, includeValues, config::wholeReport);
 }
 
 std::string App::baselineReport(const std::string& actualID, const std::string& baselineID, const std::string& format,
                                 bool includeValues) const {
-  std::shared_lock lock(mu_);
-  return exportPair(actualID, baselineID, format, includeValues, config::wholeReport);
+  return exportPair(*snapshot(), actualID, baselineID, format, includeValues, config::wholeReport);
 }
 
 std::string App::PreviewReport(const std::string& format, bool includeValues) const {
-  std::shared_lock lock(mu_);
-  if (docs_.empty()) throw OperationError(refusal::emptyPreview);
+  const Snapshot files = snapshot();
+  if (files->isEmpty()) throw OperationError(refusal::emptyPreview);
   if (includeValues) throw OperationError(refusal::valuesInPreview);
-  return previewCut(exportAll(format, false, previewLimit + 1));
+  return previewCut(exportAll(*files, format, false, previewLimit + 1));
 }
 
 std::string App::PreviewBaselineReport(const std::string& actualID, const std::string& baselineID,
                                        const std::string& format) const {
-  std::shared_lock lock(mu_);
-  return previewCut(exportPair(actualID, baselineID, format, false, previewLimit + 1));
+  return previewCut(exportPair(*snapshot(), actualID, baselineID, format, false, previewLimit + 1));
 }
 
 std::string App::PreviewExample(const std::string& id, bool keepSafe) const {
-  std::shared_lock lock(mu_);
-  return example(id, keepSafe);
+  return example(*snapshot(), id, keepSafe);
 }
 
 std::string App::SaveReportTo(const std::string& format, bool includeValues, const std::string& destination,
                               bool reviewed, bool valuesConfirmed) {
   if (!reviewed || (includeValues && !valuesConfirmed)) throw OperationError(refusal::confirmReport);
-  std::string bytes;
-  {
-    std::shared_lock lock(mu_);
-    if (docs_.empty()) throw OperationError(refusal::emptyReport);
-    bytes = exportAll(format, includeValues, config::wholeReport);
-  }
+  const Snapshot files = snapshot();
+  if (files->isEmpty()) throw OperationError(refusal::emptyReport);
+  const std::string bytes = exportAll(*files, format, includeValues, config::wholeReport);
   return writeOutput(bytes, destination);
 }
 

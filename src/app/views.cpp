@@ -1,6 +1,7 @@
-// App's views: each call looks its documents up and computes one page while
-// holding the shared lock, so imports, removals and clears wait for it while
-// other views run beside it.
+// App's views: each call takes the current snapshot, then looks its files up
+// and computes one page with no lock held, so imports, removals, clears and
+// other views go on beside it. Indexes are built here, by the first view
+// that needs one.
 #include "app/app.h"
 #include "views/baseline.h"
 #include "views/compare.h"
@@ -8,39 +9,32 @@
 namespace varnel::app {
 
 config::DocumentView App::Inspect(const std::string& id, const config::Query& query) const {
-  std::shared_lock lock(mu_);
-  for (const auto& doc : docs_) {
-    if (doc->ID == id) return config::Inspect(*doc, query);
-  }
-  throw OperationError(refusal::chooseLoadedFile);
+  const Snapshot files = snapshot();
+  const LoadedFile* file = files->first(id);
+  if (file == nullptr) throw OperationError(refusal::chooseLoadedFile);
+  return config::Inspect(file->indexed(), query);
 }
 
 config::Comparison App::Compare(const config::Query& query) const {
-  std::shared_lock lock(mu_);
-  std::vector<const config::Document*> documents;
-  documents.reserve(docs_.size());
-  for (const auto& doc : docs_) documents.push_back(doc.get());
-  return config::Compare(documents, query);
+  const Snapshot files = snapshot();
+  return config::Compare(files->indexed(), query);
 }
 
-std::pair<const config::Document*, const config::Document*> App::baselineFiles(const std::string& actualID,
-                                                                               const std::string& baselineID) const {
-  const config::Document* actual = nullptr;
-  const config::Document* baseline = nullptr;
-  for (const auto& doc : docs_) {
-    if (doc->ID == actualID) actual = doc.get();
-    if (doc->ID == baselineID) baseline = doc.get();
-  }
+std::pair<const LoadedFile*, const LoadedFile*> App::baselineFiles(const Workspace& files, const std::string& actualID,
+                                                                   const std::string& baselineID) {
+  const LoadedFile* actual = files.last(actualID);
+  const LoadedFile* baseline = files.last(baselineID);
   if (actual == nullptr || baseline == nullptr) throw OperationError(refusal::chooseLoadedPair);
   return {actual, baseline};
 }
 
 config::Comparison App::CompareBaseline(const std::string& actualID, const std::string& baselineID,
                                         const config::Query& query) const {
-  std::shared_lock lock(mu_);
-  const auto [actual, baseline] = baselineFiles(actualID, baselineID);
+  const Snapshot files = snapshot();
+  const auto [actual, baseline] = baselineFiles(*files, actualID, baselineID);
+  const config::IndexedDocument a = actual->indexed(), b = baseline->indexed();
   try {
-    return config::Baseline(actual, baseline, query);
+    return config::Baseline(&a, &b, query);
   } catch (const config::BaselineRefused& refused) {
     throw OperationError(refused.what());
   }

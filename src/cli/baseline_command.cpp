@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,12 +18,10 @@ constexpr int refused = 2;
 
 // The loaded document for a path as given, found by its ID as the page
 // would name it; null when the import passed the path over.
-const config::Document* loadedFrom(const std::vector<config::SharedDocument>& docs, const std::string& path) {
+const app::LoadedFile* loadedFrom(const app::Workspace& files, const std::string& path) {
   const std::optional<std::string> absolute = app::absolutePath(path);
   if (!absolute) return nullptr;
-  const std::string id = app::documentID(*absolute);
-  const auto found = std::find_if(docs.begin(), docs.end(), [&](const auto& doc) { return doc->ID == id; });
-  return found == docs.end() ? nullptr : found->get();
+  return files.first(app::documentID(*absolute));
 }
 
 int refuse(std::string_view text) {
@@ -38,17 +35,18 @@ int baseline(const std::vector<std::string>& args) {
   const std::optional<ViewOptions> options = parseViewOptions("baseline", usage, args, 2, 2);
   if (!options) return usageError;
   const CliWorkspace workspace(options->paths);
-  const std::vector<config::SharedDocument> loaded = workspace.app.documents();
-  const config::Document* actual = loadedFrom(loaded, options->paths[0]);
-  const config::Document* template_ = loadedFrom(loaded, options->paths[1]);
-  if (actual == nullptr || template_ == nullptr) return refuse(app::refusal::chooseLoadedPair);
-  if (const auto refusal = config::validateBaseline(actual, template_)) return refuse(*refusal);
+  const app::Snapshot loaded = workspace.app.snapshot();
+  const app::LoadedFile* actualFile = loadedFrom(*loaded, options->paths[0]);
+  const app::LoadedFile* templateFile = loadedFrom(*loaded, options->paths[1]);
+  if (actualFile == nullptr || templateFile == nullptr) return refuse(app::refusal::chooseLoadedPair);
+  const config::IndexedDocument actual = actualFile->indexed(), template_ = templateFile->indexed();
+  if (const auto refusal = config::validateBaseline(&actual, &template_)) return refuse(*refusal);
 
   bool missing = false;
   printComparison(
-      *options, config::baselineInfo(*actual, *template_), {actual->Summary(), template_->Summary()},
+      *options, config::baselineInfo(actual, template_), {config::summaryOf(actual), config::summaryOf(template_)},
       [&](const config::NormalQuery& query, config::Pager& pager, const std::function<void(config::Row &&)>& take) {
-        config::baselineRowsMatching(*actual, *template_, query, pager, take);
+        config::baselineRowsMatching(actual, template_, query, pager, take);
       },
       [&](const config::Row& row) { missing = missing || row.Status.front() == config::status::missingBaselineKey; });
   return missing ? 1 : 0;

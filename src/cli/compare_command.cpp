@@ -19,15 +19,12 @@ int compare(const std::vector<std::string>& args) {
   const std::optional<ViewOptions> options = parseViewOptions("compare", usage, args, 1, SIZE_MAX);
   if (!options) return usageError;
   const CliWorkspace workspace(options->paths);
-  const std::vector<config::SharedDocument> loaded = workspace.app.documents();
-  std::vector<const config::Document*> documents;
+  const app::Snapshot loaded = workspace.app.snapshot();
+  const std::vector<config::IndexedDocument> documents = loaded->indexed();
   // A file that could not be read or parsed is no agreement, even when it
   // leaves no row behind to say so.
   bool allSame = true;
-  for (const auto& doc : loaded) {
-    documents.push_back(doc.get());
-    allSame = allSame && doc->Valid;
-  }
+  for (const config::IndexedDocument& doc : documents) allSame = allSame && doc.doc.Valid;
 
   printComparison(
       *options, std::nullopt, workspace.app.Files(),

@@ -36,9 +36,9 @@ int inspect(const std::vector<std::string>& args) {
   config::JsonWriter w(out, pretty);
   w.streamTo(flushToStdout);
   w.beginArray();
-  for (const config::SharedDocument& doc : workspace.app.documents()) {
-    allValid = allValid && doc->Valid;
-    config::writeJson(w, *doc, reveal);
+  for (const app::SharedFile& file : *workspace.app.snapshot()) {
+    allValid = allValid && file->document().Valid;
+    config::writeJson(w, file->id(), file->document(), reveal);
   }
   w.endArray();
   out.push_back('\n');

@@ -73,11 +73,12 @@ TEST_F(Import, MissingPathBecomesUnreadableDocument) {
   EXPECT_EQ(list[0].Name, "gone.yaml");
   EXPECT_EQ(list[0].Format, "yaml");
   EXPECT_FALSE(list[0].Valid);
-  const auto doc = app.documents().front();
-  ASSERT_EQ(doc->Diagnostics.size(), 1u);
-  EXPECT_EQ(doc->Diagnostics[0].Code, "read");
-  EXPECT_EQ(doc->Diagnostics[0].Message, "File could not be read.");
-  EXPECT_EQ(doc->SourceBytes, 0);
+  const Snapshot loaded = app.snapshot();
+  const config::Document& doc = (*loaded->begin())->document();
+  ASSERT_EQ(doc.Diagnostics.size(), 1u);
+  EXPECT_EQ(doc.Diagnostics[0].Code, "read");
+  EXPECT_EQ(doc.Diagnostics[0].Message, "File could not be read.");
+  EXPECT_EQ(doc.SourceBytes, 0);
 }
 
 // Names that differ only in letter case are different files here, each
@@ -199,7 +200,8 @@ TEST_F(Import, SourceByteLimitCountsWhatWasRead) {
   }
   const auto list = app.LoadPaths(paths);
   EXPECT_EQ(list.size(), 7u) << "seven reads of 16 MiB + 1 fit in 128 MiB, an eighth does not";
-  EXPECT_EQ(app.documents().front()->SourceBytes, 16777217);
+  const Snapshot loaded = app.snapshot();
+  EXPECT_EQ((*loaded->begin())->document().SourceBytes, 16777217);
   EXPECT_EQ(noticeTexts(shell), Strings{limits::notice});
 }
 

@@ -1,5 +1,5 @@
-// Many callers at once: imports, views, removals and settings saves from
-// several threads. Run under ThreadSanitizer by scripts/test; here it checks
+// Many callers at once: imports, views, previews, removals and settings
+// saves from several threads. Run under ThreadSanitizer by scripts/test; here it checks
 // that nothing but the documented refusals fails and that the workspace
 // invariants hold afterwards.
 #include <gtest/gtest.h>
@@ -37,9 +37,23 @@ TEST(AppStress, ConcurrentCallersKeepTheWorkspaceSound) {
       if (!isRefusal(e.what())) ++unexpected;
     }
   };
+  std::atomic<int> inconsistent{0};
+  auto view = [&](int round) {
+    const config::Comparison c = app.Compare(config::Query{0, 200, "", "", round % 2 == 0});
+    for (const auto& row : c.Rows) inconsistent += row.Cells.size() != c.Files.size();
+    if (c.Files.empty()) return;
+    const std::string& id = c.Files[std::size_t(round) % c.Files.size()].ID;
+    try {
+      app.Inspect(id, config::Query{0, 0, "n", "", false});
+      app.CompareBaseline(id, c.Files.front().ID, {});
+      (void)app.PreviewReport("json", false);
+    } catch (const OperationError&) {
+      // removed meanwhile, or the same file in both roles
+    }
+  };
   auto worker = [&](int seed) {
     for (int round = 0; round < 60; ++round) {
-      switch ((seed + round) % 6) {
+      switch ((seed + round) % 8) {
         case 0:
           guarded([&] { app.LoadPaths({paths[std::size_t(round % 40)], paths[std::size_t((round * 7) % 40)]}); });
           break;
@@ -57,6 +71,8 @@ TEST(AppStress, ConcurrentCallersKeepTheWorkspaceSound) {
           guarded([&] { app.SaveSettings(s); });
           break;
         }
+        case 6:
+        case 7: view(round); break;
         default: guarded([&] { round % 10 == 0 ? app.Clear() : app.ClearRecent(); }); break;
       }
     }
@@ -66,11 +82,13 @@ TEST(AppStress, ConcurrentCallersKeepTheWorkspaceSound) {
   for (auto& t : threads) t.join();
 
   EXPECT_EQ(unexpected.load(), 0);
+  EXPECT_EQ(inconsistent.load(), 0) << "every view sees one workspace";
   EXPECT_FALSE(app.beforeClose()) << "no import left running";
   std::set<std::string> folded;
-  for (const auto& doc : app.documents()) {
-    EXPECT_TRUE(folded.insert(config::foldCase(doc->Path)).second) << "loaded twice: " << doc->Path;
-    EXPECT_EQ(doc->ID.size(), 16u);
+  for (const SharedFile& file : *app.snapshot()) {
+    const std::string& path = file->document().Path;
+    EXPECT_TRUE(folded.insert(config::foldCase(path)).second) << "loaded twice: " << path;
+    EXPECT_EQ(file->id().size(), 16u);
   }
   EXPECT_LE(folded.size(), 40u);
   const storage::Settings s = app.GetSettings();

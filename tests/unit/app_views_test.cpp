@@ -11,7 +11,6 @@
 #include "app/scripted_shell.h"
 #include "loaded_app.h"
 #include "model/text.h"
-#include "views/view_index.h"
 
 namespace varnel::app {
 namespace {
@@ -41,16 +40,6 @@ TEST_F(Views, InspectLooksTheDocumentUpByID) {
       << "IDs match byte for byte";
   app.Remove(first);
   EXPECT_EQ(refusal([&] { app.Inspect(first, {}); }), "choose a loaded file");
-}
-
-TEST_F(Views, ImportedDocumentsCarryTheirIndex) {
-  load("a.env", "A=1\n");
-  load("missing-dir/none.env", "");
-  app.LoadPaths({files / "does-not-exist.env"});
-  for (const auto& doc : app.documents()) {
-    ASSERT_NE(doc->viewIndex, nullptr) << doc->Name;
-    EXPECT_EQ(config::summaryOf(*doc, *doc->viewIndex), doc->Summary()) << doc->Name;
-  }
 }
 
 TEST_F(Views, CompareSpansTheWholeWorkspace) {

@@ -8,44 +8,52 @@
 namespace varnel::config {
 namespace {
 
+using test::Loaded;
 using test::loaded;
 using test::rowLines;
 using Strings = std::vector<std::string>;
 
-Comparison all(const Document& actual, const Document& baseline, Query q = {}) {
+Comparison baselineOf(const IndexedDocument& actual, const IndexedDocument& baseline, const Query& q) {
+  return Baseline(&actual, &baseline, q);
+}
+
+Comparison all(const IndexedDocument& actual, const IndexedDocument& baseline, Query q = {}) {
   q.Reveal = true;
   return Baseline(&actual, &baseline, q);
 }
 
 TEST(ValidateBaseline, ChecksInOrder) {
-  const Document a = loaded("a.env", "A=1", "aaa");
-  const Document b = loaded("b.env", "A=1", "bbb");
-  const Document twin = loaded("twin.env", "A=1", "aaa");
-  const Document bad = loaded("bad.json", "{", "ccc");
-  Document noID1 = loaded("x.env", "A=1"), noID2 = loaded("y.env", "A=1");
-  noID1.ID.clear();
-  noID2.ID.clear();
+  const Loaded a = loaded("a.env", "A=1", "aaa");
+  const Loaded b = loaded("b.env", "A=1", "bbb");
+  const Loaded twin = loaded("twin.env", "A=1", "aaa");
+  const Loaded bad = loaded("bad.json", "{", "ccc");
+  Loaded noID1 = loaded("x.env", "A=1"), noID2 = loaded("y.env", "A=1");
+  noID1.id.clear();
+  noID2.id.clear();
+  const IndexedDocument ia = a, ib = b, itwin = twin, ibad = bad, in1 = noID1, in2 = noID2;
+  const IndexedDocument in1Again = noID1;  // the same document, seen twice
   struct Case {
-    const Document* actual;
-    const Document* baseline;
+    const IndexedDocument* actual;
+    const IndexedDocument* baseline;
     std::optional<std::string_view> refusal;
   };
   const std::vector<Case> cases = {
-      {&a, &b, std::nullopt},
-      {nullptr, &b, baselineRefusal::chooseBoth},
-      {&a, nullptr, baselineRefusal::chooseBoth},
-      {&bad, &bad, baselineRefusal::sameFile},
-      {&a, &twin, baselineRefusal::sameFile},
-      {&noID1, &noID2, std::nullopt},
-      {&noID1, &noID1, baselineRefusal::sameFile},
-      {&bad, &b, baselineRefusal::invalidFile},
-      {&a, &bad, baselineRefusal::invalidFile},
+      {&ia, &ib, std::nullopt},
+      {nullptr, &ib, baselineRefusal::chooseBoth},
+      {&ia, nullptr, baselineRefusal::chooseBoth},
+      {&ibad, &ibad, baselineRefusal::sameFile},
+      {&ia, &itwin, baselineRefusal::sameFile},
+      {&in1, &in2, std::nullopt},
+      {&in1, &in1, baselineRefusal::sameFile},
+      {&in1, &in1Again, baselineRefusal::sameFile},
+      {&ibad, &ib, baselineRefusal::invalidFile},
+      {&ia, &ibad, baselineRefusal::invalidFile},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(validateBaseline(c.actual, c.baseline), c.refusal);
   }
   try {
-    Baseline(&a, &bad, Query{});
+    Baseline(&ia, &ibad, Query{});
     FAIL() << "an invalid baseline is refused";
   } catch (const BaselineRefused& e) {
     EXPECT_EQ(e.what(), baselineRefusal::invalidFile);
@@ -108,8 +116,8 @@ TEST(Baseline, RowStatusesAndCounts) {
        {0, 1, 0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
-    const Document actual = loaded(c.actualName, c.actual, "actual");
-    const Document baseline = loaded(c.baselineName, c.baseline, "baseline");
+    const Loaded actual = loaded(c.actualName, c.actual, "actual");
+    const Loaded baseline = loaded(c.baselineName, c.baseline, "baseline");
     const Comparison cmp = all(actual, baseline);
     EXPECT_EQ(rowLines(cmp), c.rows) << c.name;
     ASSERT_TRUE(cmp.Baseline) << c.name;
@@ -122,25 +130,24 @@ TEST(Baseline, RowStatusesAndCounts) {
 // Reference codes follow the actual document's diagnostics, including keys
 // that only the baseline has.
 TEST(Baseline, ReferenceCodesInDiagnosticOrder) {
-  Document actual = loaded("a.env", "A=1\n", "actual");
+  Loaded actual = loaded("a.env", "A=1\n", "actual");
   actual.Issue("warning", "cyclic reference", "A", 1, "m");
   actual.Issue("warning", "unresolved reference", "A", 1, "m");
   actual.Issue("warning", "cyclic reference", "A", 1, "m");
   actual.Issue("warning", "unresolved reference", "ONLY_IN_BASELINE", 1, "m");
-  const Document baseline = loaded("b.env", "A=\nONLY_IN_BASELINE=\n", "baseline");
+  const Loaded baseline = loaded("b.env", "A=\nONLY_IN_BASELINE=\n", "baseline");
   const Strings rows = {"A: present, cyclic reference, unresolved reference",
                         "ONLY_IN_BASELINE: missing baseline key, unresolved reference"};
   const Comparison c = all(actual, baseline);
   EXPECT_EQ(rowLines(c), rows);
   EXPECT_EQ(c.Baseline->Counts.Unresolved, 2);
   EXPECT_EQ(c.Baseline->Counts.Cycles, 2);
-  indexForViews(actual);
   EXPECT_EQ(rowLines(all(actual, baseline)), rows) << "with the kept index";
 }
 
 TEST(Baseline, Filters) {
-  const Document actual = loaded("a.env", "P=1\nE=\nX=1\nR=${NOPE}\n", "actual");
-  const Document baseline = loaded("b.env", "P=\nE=\nM=\nR=\n", "baseline");
+  const Loaded actual = loaded("a.env", "P=1\nE=\nX=1\nR=${NOPE}\n", "actual");
+  const Loaded baseline = loaded("b.env", "P=\nE=\nM=\nR=\n", "baseline");
   struct Case {
     std::string filter;
     Strings keys;
@@ -173,7 +180,7 @@ TEST(Baseline, Filters) {
 TEST(Baseline, PagesOfFortyAndCountsOverAllRows) {
   std::string actual, baseline;
   for (int i = 0; i < 100; ++i) (i % 2 ? actual : baseline) += "K" + std::to_string(100 + i) + "=\n";
-  const Document a = loaded("a.env", actual, "actual"), b = loaded("b.env", baseline, "baseline");
+  const Loaded a = loaded("a.env", actual, "actual"), b = loaded("b.env", baseline, "baseline");
   struct Case {
     Query query;
     std::size_t rows;
@@ -185,7 +192,7 @@ TEST(Baseline, PagesOfFortyAndCountsOverAllRows) {
       {Query{3, 5, "", "extra", false}, 5, 50, 10},
   };
   for (const auto& c : cases) {
-    const Comparison cmp = Baseline(&a, &b, c.query);
+    const Comparison cmp = baselineOf(a, b, c.query);
     EXPECT_EQ(cmp.Rows.size(), c.rows);
     EXPECT_EQ(cmp.Total, c.total);
     EXPECT_EQ(cmp.Pages, c.pages);
@@ -194,12 +201,12 @@ TEST(Baseline, PagesOfFortyAndCountsOverAllRows) {
 }
 
 TEST(Baseline, CellsAndMasking) {
-  const Document actual = loaded("a.json", R"({"s": "abc", "o": {"k": 1}})", "actual");
-  const Document baseline = loaded("b.env", "s=x\nonly=y\n", "baseline");
-  const Comparison c = Baseline(&actual, &baseline, Query{});
+  const Loaded actual = loaded("a.json", R"({"s": "abc", "o": {"k": 1}})", "actual");
+  const Loaded baseline = loaded("b.env", "s=x\nonly=y\n", "baseline");
+  const Comparison c = baselineOf(actual, baseline, Query{});
   ASSERT_EQ(c.Files.size(), 2u);
-  EXPECT_EQ(c.Files[0], actual.Summary());
-  EXPECT_EQ(c.Files[1], baseline.Summary());
+  EXPECT_EQ(c.Files[0], actual.Summary("actual"));
+  EXPECT_EQ(c.Files[1], baseline.Summary("baseline"));
   Strings cells;
   for (const auto& row : c.Rows) {
     ASSERT_EQ(row.Cells.size(), 2u);
@@ -212,7 +219,7 @@ TEST(Baseline, CellsAndMasking) {
             (Strings{"o actual present 1 items", "o baseline absent ••••••••", "o.k actual present ••••••••",
                      "o.k baseline absent ••••••••", "only actual absent ••••••••", "only baseline present ••••••••",
                      "s actual present ••••••••", "s baseline present ••••••••"}));
-  const Comparison shown = Baseline(&actual, &baseline, Query{0, 0, "", "", true});
+  const Comparison shown = baselineOf(actual, baseline, Query{0, 0, "", "", true});
   EXPECT_EQ(shown.Rows[3].Cells[0].Entry, actual.Entries[2]);
   EXPECT_EQ(shown.Rows[3].Cells[1].Entry, baseline.Entries[0]);
   EXPECT_EQ(shown.Rows[2].Cells[0].Entry, Entry{}) << "an absent side is a blank entry";
@@ -221,8 +228,8 @@ TEST(Baseline, CellsAndMasking) {
 // The page the view computes is the page of all rows that the report
 // builder receives.
 TEST(Baseline, PageOfAllRowsIsTheSame) {
-  const Document actual = loaded("a.env", "A=1\nB=\nC=${Z}\nTOKEN=t\nd=1\n", "actual");
-  const Document baseline = loaded("b.env", "A=\nB=\nE=\nd=\n", "baseline");
+  const Loaded actual = loaded("a.env", "A=1\nB=\nC=${Z}\nTOKEN=t\nd=1\n", "actual");
+  const Loaded baseline = loaded("b.env", "A=\nB=\nE=\nd=\n", "baseline");
   const BaselineRows every = baselineRows(actual, baseline);
   EXPECT_EQ(every.rows.size(), 6u);
   EXPECT_EQ(every.rows[0].Cells[0].Entry, actual.Entries[0]) << "unmasked";
@@ -230,7 +237,7 @@ TEST(Baseline, PageOfAllRowsIsTheSame) {
     for (const char* search : {"", "a", "T"}) {
       for (const bool reveal : {false, true}) {
         const Query q{0, 2, search, f, reveal};
-        const Comparison paged = Baseline(&actual, &baseline, q);
+        const Comparison paged = baselineOf(actual, baseline, q);
         const Comparison fromRows = pageBaseline(actual, baseline, every.rows, every.counts, q);
         EXPECT_EQ(paged.Rows, fromRows.Rows) << f << " " << search;
         EXPECT_EQ(paged.Total, fromRows.Total);
@@ -240,7 +247,7 @@ TEST(Baseline, PageOfAllRowsIsTheSame) {
       }
     }
   }
-  EXPECT_EQ(baselineInfo(actual, baseline), *Baseline(&actual, &baseline, Query{}).Baseline);
+  EXPECT_EQ(baselineInfo(actual, baseline), *baselineOf(actual, baseline, Query{}).Baseline);
 }
 
 }  // namespace

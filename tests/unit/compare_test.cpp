@@ -8,6 +8,7 @@
 namespace varnel::config {
 namespace {
 
+using test::Loaded;
 using test::loaded;
 using test::rowLines;
 using Strings = std::vector<std::string>;
@@ -119,7 +120,7 @@ TEST(ReadDecimal, HugeTextsStaySmall) {
   EXPECT_EQ(d->exponent, -999999999999);
 }
 
-Comparison compareAll(const std::vector<const Document*>& docs, Query q = {}) {
+Comparison compareAll(const std::vector<IndexedDocument>& docs, Query q = {}) {
   q.Reveal = true;
   return Compare(docs, q);
 }
@@ -159,25 +160,23 @@ TEST(Compare, RowStatuses) {
        {"password: error, missing, type mismatch, different, empty, possible secrets", "x: error, missing"}},
   };
   for (const auto& c : cases) {
-    std::vector<Document> docs;
+    std::vector<Loaded> docs;
     for (const auto& [name, body] : c.files) docs.push_back(loaded(name, body));
-    std::vector<const Document*> pointers;
-    for (const auto& d : docs) pointers.push_back(&d);
-    EXPECT_EQ(rowLines(compareAll(pointers)), c.rows) << c.name;
+    EXPECT_EQ(rowLines(compareAll({docs.begin(), docs.end()})), c.rows) << c.name;
   }
 }
 
 TEST(Compare, KeysInByteOrder) {
-  const Document a = loaded("a.json", R"({"B": 1, "a": 1, "_x": 1})");
-  const Document b = loaded("b.json", "[1]");
-  EXPECT_EQ(test::rowKeys(compareAll({&a, &b})), (Strings{"$", "$[0]", "B", "_x", "a"}));
+  const Loaded a = loaded("a.json", R"({"B": 1, "a": 1, "_x": 1})");
+  const Loaded b = loaded("b.json", "[1]");
+  EXPECT_EQ(test::rowKeys(compareAll({a, b})), (Strings{"$", "$[0]", "B", "_x", "a"}));
 }
 
 TEST(Compare, InvalidFileKeepsItsCells) {
-  const Document a = loaded("a.env", "K=1\nL=2", "aaa");
-  const Document bad = loaded("bad.json", "{\"K\": ", "bbb");
-  const Document b = loaded("b.env", "K=1", "ccc");
-  const Comparison c = compareAll({&a, &bad, &b});
+  const Loaded a = loaded("a.env", "K=1\nL=2", "aaa");
+  const Loaded bad = loaded("bad.json", "{\"K\": ", "bbb");
+  const Loaded b = loaded("b.env", "K=1", "ccc");
+  const Comparison c = compareAll({a, bad, b});
   ASSERT_EQ(rowLines(c), (Strings{"K: error", "L: error, missing"}));
   for (const auto& row : c.Rows) {
     ASSERT_EQ(row.Cells.size(), 3u);
@@ -189,13 +188,13 @@ TEST(Compare, InvalidFileKeepsItsCells) {
   EXPECT_EQ(c.Rows[1].Cells[2], (Cell{"ccc", false, false, Entry{}}));
   EXPECT_EQ(c.Rows[0].Cells[0].Entry, a.Entries[0]);
   ASSERT_EQ(c.Files.size(), 3u);
-  EXPECT_EQ(c.Files[1], bad.Summary());
-  EXPECT_EQ(compareAll({&a, &bad, &b}, Query{0, 0, "", "errors", true}).Total, 2);
+  EXPECT_EQ(c.Files[1], bad.Summary("bbb"));
+  EXPECT_EQ(compareAll({a, bad, b}, Query{0, 0, "", "errors", true}).Total, 2);
 }
 
 TEST(Compare, Filters) {
-  const Document a = loaded("a.env", "SAME=1\nDIFF=1\nGONE=1\nEMPTY=\nTOKEN=1\n");
-  const Document b = loaded("b.env", "SAME=1\nDIFF=2\nEMPTY=\nTOKEN=1\n");
+  const Loaded a = loaded("a.env", "SAME=1\nDIFF=1\nGONE=1\nEMPTY=\nTOKEN=1\n");
+  const Loaded b = loaded("b.env", "SAME=1\nDIFF=2\nEMPTY=\nTOKEN=1\n");
   struct Case {
     std::string filter;
     Strings keys;
@@ -217,18 +216,18 @@ TEST(Compare, Filters) {
       {"anything", {}},
   };
   for (const auto& c : cases) {
-    const Comparison cmp = compareAll({&a, &b}, Query{0, 0, "", c.filter, true});
+    const Comparison cmp = compareAll({a, b}, Query{0, 0, "", c.filter, true});
     EXPECT_EQ(test::rowKeys(cmp), c.keys) << c.filter;
     EXPECT_EQ(cmp.Total, std::int64_t(c.keys.size())) << c.filter;
   }
-  EXPECT_EQ(rowLines(compareAll({&a, &b}, Query{0, 0, "OK", "warnings", true})), Strings{"TOKEN: possible secrets"})
+  EXPECT_EQ(rowLines(compareAll({a, b}, Query{0, 0, "OK", "warnings", true})), Strings{"TOKEN: possible secrets"})
       << "search and filter together";
 }
 
 TEST(Compare, PagesOfSixtyUnlessAsked) {
   std::string body;
   for (int i = 0; i < 130; ++i) body += "K" + std::to_string(100 + i) + "=1\n";
-  const Document a = loaded("a.env", body);
+  const Loaded a = loaded("a.env", body);
   struct Case {
     std::int64_t page, size;
     std::size_t rows;
@@ -236,7 +235,7 @@ TEST(Compare, PagesOfSixtyUnlessAsked) {
   };
   const std::vector<Case> cases = {{0, 0, 60, 3}, {2, 0, 10, 3}, {0, 200, 130, 1}, {0, 40, 40, 4}, {5, 40, 0, 4}};
   for (const Case& c : cases) {
-    const Comparison cmp = compareAll({&a}, Query{c.page, c.size, "", "", true});
+    const Comparison cmp = compareAll({a}, Query{c.page, c.size, "", "", true});
     EXPECT_EQ(cmp.Rows.size(), c.rows) << c.page << " " << c.size;
     EXPECT_EQ(cmp.Pages, c.pages);
     EXPECT_EQ(cmp.Page, c.page);
@@ -245,9 +244,9 @@ TEST(Compare, PagesOfSixtyUnlessAsked) {
 }
 
 TEST(Compare, MasksCellsUnlessRevealed) {
-  const Document a = loaded("a.json", R"({"s": "abc", "o": {"x": 1}, "e": ""})");
-  const Document b = loaded("b.json", R"({"s": "abc"})");
-  const Comparison c = Compare({&a, &b}, Query{});
+  const Loaded a = loaded("a.json", R"({"s": "abc", "o": {"x": 1}, "e": ""})");
+  const Loaded b = loaded("b.json", R"({"s": "abc"})");
+  const Comparison c = Compare({a, b}, Query{});
   Strings values;
   for (const auto& row : c.Rows) {
     for (const auto& cell : row.Cells) values.push_back(row.Key + "=" + cell.Entry.Value);
@@ -259,8 +258,8 @@ TEST(Compare, MasksCellsUnlessRevealed) {
 }
 
 TEST(Compare, NothingToCompare) {
-  const Document bad = loaded("bad.json", "{");
-  for (const std::vector<const Document*>& docs : {std::vector<const Document*>{}, {&bad}}) {
+  const Loaded bad = loaded("bad.json", "{");
+  for (const std::vector<IndexedDocument>& docs : {std::vector<IndexedDocument>{}, {bad}}) {
     const Comparison c = Compare(docs, Query{});
     EXPECT_TRUE(c.Rows.empty());
     EXPECT_EQ(c.Total, 0);
@@ -270,21 +269,23 @@ TEST(Compare, NothingToCompare) {
   }
 }
 
+// Indexes are built once and kept for every later view; each query must
+// see the same comparison as with indexes built afresh for it.
 TEST(Compare, KeptIndexesGiveTheSameComparison) {
-  std::vector<Document> docs = {loaded("a.json", R"({"n": 1, "s": "x", "o": {"k": true}, "p": 0.5})"),
-                                loaded("b.env", "n=1\ns=x\nTOKEN=t\n"), loaded("bad.json", "{"),
-                                loaded("c.json", R"({"n": 1.0, "p": 5e-1, "o": {"k": "true"}})")};
-  std::vector<Document> indexed = docs;
-  for (Document& d : indexed) indexForViews(d);
-  std::vector<const Document*> plain, kept;
-  for (std::size_t i = 0; i < docs.size(); ++i) {
-    plain.push_back(&docs[i]);
-    kept.push_back(&indexed[i]);
-  }
+  const std::vector<Loaded> docs = {loaded("a.json", R"({"n": 1, "s": "x", "o": {"k": true}, "p": 0.5})"),
+                                    loaded("b.env", "n=1\ns=x\nTOKEN=t\n"), loaded("bad.json", "{"),
+                                    loaded("c.json", R"({"n": 1.0, "p": 5e-1, "o": {"k": "true"}})")};
+  const std::vector<IndexedDocument> kept(docs.begin(), docs.end());
   for (const char* f : {"", "warnings", "same", "different", "missing"}) {
     for (const char* search : {"", "O", "n"}) {
       const Query q{0, 2, search, f, false};
-      const Comparison a = Compare(plain, q), b = Compare(kept, q);
+      std::vector<std::shared_ptr<const ViewIndex>> fresh;
+      std::vector<IndexedDocument> afresh;
+      for (const Loaded& d : docs) {
+        fresh.push_back(buildViewIndex(d));
+        afresh.push_back(IndexedDocument{d.id, d, *fresh.back()});
+      }
+      const Comparison a = Compare(afresh, q), b = Compare(kept, q);
       EXPECT_EQ(a.Rows, b.Rows) << f << " " << search;
       EXPECT_EQ(a.Total, b.Total);
       EXPECT_EQ(a.Files, b.Files);

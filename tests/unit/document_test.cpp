@@ -67,7 +67,8 @@ TEST(DocumentSummary, CountsBySeverityAndFlag) {
   doc.Issue("warning", "empty", "e", 0, "m");
   doc.Issue("warning", "secret", "password", 0, "m");
   doc.Issue("info", "summary", "", 0, "m");
-  const config::Summary s = doc.Summary();
+  const config::Summary s = doc.Summary("0123456789abcdef");
+  EXPECT_EQ(s.ID, "0123456789abcdef");
   EXPECT_EQ(s.Keys, 2);
   EXPECT_EQ(s.Errors, 1);
   EXPECT_EQ(s.Warnings, 2);

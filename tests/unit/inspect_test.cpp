@@ -12,11 +12,12 @@ namespace varnel::config {
 namespace {
 
 using test::keysOf;
+using test::Loaded;
 using test::loaded;
 using Strings = std::vector<std::string>;
 
-Document numbered(int count) {
-  Document doc;
+Loaded numbered(int count) {
+  Loaded doc;
   for (int i = 0; i < count; ++i) doc.Add("k" + std::to_string(1000 + i), "string", "v", 0);
   return doc;
 }
@@ -77,7 +78,7 @@ TEST(Inspect, Paging) {
     std::string first;
     std::int64_t wantPage, pages;
   };
-  const Document doc = numbered(250);
+  const Loaded doc = numbered(250);
   const std::vector<Case> cases = {
       {0, 0, 100, "k1000", 0, 3},
       {0, -5, 100, "k1000", 0, 3},
@@ -102,7 +103,7 @@ TEST(Inspect, Paging) {
 }
 
 TEST(Inspect, DocumentWithoutEntries) {
-  const Document doc = loaded("broken.json", "{");
+  const Loaded doc = loaded("broken.json", "{");
   const DocumentView v = Inspect(doc, Query{});
   EXPECT_TRUE(v.Entries.empty());
   EXPECT_EQ(v.Total, 0);
@@ -112,7 +113,7 @@ TEST(Inspect, DocumentWithoutEntries) {
 }
 
 TEST(Inspect, SearchMatchesLowerCasedKeyPathsOnly) {
-  const Document doc = loaded("a.json", R"({"db_host": "x", "Primary": {"DB_NAME": "y"}, "other": "has db_ inside",
+  const Loaded doc = loaded("a.json", R"({"db_host": "x", "Primary": {"DB_NAME": "y"}, "other": "has db_ inside",
                                             "\u0130D": 1, "ΟΔΟΣ": 2})");
   struct Case {
     std::string search;
@@ -135,7 +136,7 @@ TEST(Inspect, SearchMatchesLowerCasedKeyPathsOnly) {
 }
 
 TEST(Inspect, Filters) {
-  Document doc = loaded("app.env", "A=\nB=x\nC=${NOPE}\nTOKEN=abc\nD=${D}\n");
+  Loaded doc = loaded("app.env", "A=\nB=x\nC=${NOPE}\nTOKEN=abc\nD=${D}\n");
   doc.Issue("error", "syntax", "B", 2, "Made up for the test.");
   doc.Issue("error", "syntax", "", 0, "No key selects nothing.");
   struct Case {
@@ -164,14 +165,14 @@ TEST(Inspect, Filters) {
 }
 
 TEST(Inspect, DuplicateKeyWarningSelectsTheFinalValue) {
-  const Document doc = loaded("dup.json", R"({"a": 1, "b": 2, "a": 3})");
+  const Loaded doc = loaded("dup.json", R"({"a": 1, "b": 2, "a": 3})");
   const DocumentView v = Inspect(doc, Query{0, 0, "", "warnings", true});
   ASSERT_EQ(keysOf(v.Entries), Strings{"a"});
   EXPECT_EQ(v.Entries[0].Value, "3");
 }
 
 TEST(Inspect, MasksValuesUnlessRevealed) {
-  const Document doc = loaded("m.json", R"({"s": "abc", "o": {"x": 1, "y": 2}, "e": "", "n": 5, "password": "p"})");
+  const Loaded doc = loaded("m.json", R"({"s": "abc", "o": {"x": 1, "y": 2}, "e": "", "n": 5, "password": "p"})");
   const DocumentView masked = Inspect(doc, Query{0, 0, "", "", false});
   Strings values;
   for (const auto& e : masked.Entries) values.push_back(e.Key + "=" + e.Value);
@@ -184,27 +185,26 @@ TEST(Inspect, MasksValuesUnlessRevealed) {
 }
 
 TEST(Inspect, SummaryAndDiagnosticsAreWhole) {
-  const Document doc = loaded("app.env", "A=\nB=x\nPASSWORD=y\n");
+  const Loaded doc = loaded("app.env", "A=\nB=x\nPASSWORD=y\n");
   for (const Query& q : {Query{}, Query{5, 1, "zzz", "errors", false}, Query{0, 1, "b", "empty", true}}) {
     const DocumentView v = Inspect(doc, q);
     EXPECT_EQ(v.Diagnostics, doc.Diagnostics);
-    EXPECT_EQ(v.Summary, doc.Summary());
+    EXPECT_EQ(v.Summary, doc.Summary(doc.id));
   }
 }
 
-// The import keeps an index in each document; a view must answer the same
-// with it as without it.
+// The workspace builds a file's index once and keeps it for every later
+// view: a kept index must answer each query as one built afresh does.
 TEST(Inspect, KeptIndexGivesTheSameView) {
-  Document plain = loaded("app.env", "A=\nB=x\nC=${NOPE}\nTOKEN=abc\nDb_Name=${DB_NAME}\n");
-  plain.Issue("error", "syntax", "B", 2, "Made up for the test.");
-  Document indexed = plain;
-  indexForViews(indexed);
-  ASSERT_NE(indexed.viewIndex, nullptr);
+  Loaded doc = loaded("app.env", "A=\nB=x\nC=${NOPE}\nTOKEN=abc\nDb_Name=${DB_NAME}\n");
+  doc.Issue("error", "syntax", "B", 2, "Made up for the test.");
+  const IndexedDocument kept = doc;
   for (const char* f : {"", "errors", "warnings", "references", "empty", "possible secrets"}) {
     for (const char* search : {"", "b", "DB_", "q"}) {
       for (std::int64_t size : {0, 1, 2}) {
         const Query q{1, size, search, f, false};
-        const DocumentView a = Inspect(plain, q), b = Inspect(indexed, q);
+        const auto fresh = buildViewIndex(doc);
+        const DocumentView a = Inspect(IndexedDocument{doc.id, doc, *fresh}, q), b = Inspect(kept, q);
         EXPECT_EQ(a.Entries, b.Entries) << f << " " << search;
         EXPECT_EQ(a.Total, b.Total) << f << " " << search;
         EXPECT_EQ(a.Summary, b.Summary);

@@ -34,7 +34,6 @@ TEST(JsonWriter, CompactForm) {
 
 TEST(JsonWriter, DocumentKeyOrderAndOptionalReference) {
   Document doc;
-  doc.ID = "0123456789abcdef";
   doc.Name = "a.env";
   doc.Path = "/x/a.env";
   doc.Format = "env";
@@ -44,7 +43,7 @@ TEST(JsonWriter, DocumentKeyOrderAndOptionalReference) {
   doc.Issue("info", "summary", "", 0, "s");
   std::string out;
   JsonWriter w(out, false);
-  writeJson(w, doc, false);
+  writeJson(w, "0123456789abcdef", doc, false);
   EXPECT_EQ(
       out,
       "{\"id\":\"0123456789abcdef\",\"name\":\"a.env\",\"path\":\"/x/a.env\",\"format\":\"env\",\"valid\":true,"
@@ -54,7 +53,7 @@ TEST(JsonWriter, DocumentKeyOrderAndOptionalReference) {
       "\"line\":0,\"message\":\"s\"}]}");
 
   out.clear();
-  writeJson(w, doc.Summary());
+  writeJson(w, doc.Summary("0123456789abcdef"));
   EXPECT_EQ(out,
             "{\"id\":\"0123456789abcdef\",\"name\":\"a.env\",\"path\":\"/x/a.env\",\"format\":\"env\",\"valid\":true,"
             "\"keys\":1,\"errors\":0,\"warnings\":1,\"empty\":0,\"secrets\":0}");
@@ -64,7 +63,7 @@ TEST(JsonWriter, EmptyDocumentListsAreArrays) {
   Document doc;
   std::string out;
   JsonWriter w(out, false);
-  writeJson(w, doc, true);
+  writeJson(w, "", doc, true);
   EXPECT_NE(out.find("\"entries\":[],\"diagnostics\":[]"), std::string::npos) << out;
 }
 

@@ -48,7 +48,6 @@ TEST(Parse, RecordsNameAndPathAsGiven) {
   EXPECT_EQ(doc.Name, "Config.JSON");
   EXPECT_EQ(doc.Path, "/srv/App/Config.JSON");
   EXPECT_EQ(doc.Format, "json");
-  EXPECT_TRUE(doc.ID.empty());
 }
 
 TEST(Parse, ExactlySixteenMebibytesIsRead) {

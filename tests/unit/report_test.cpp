@@ -9,6 +9,7 @@
 namespace varnel::config {
 namespace {
 
+using test::Loaded;
 using test::loaded;
 using Strings = std::vector<std::string>;
 
@@ -17,14 +18,15 @@ constexpr std::chrono::sys_seconds generated{std::chrono::seconds{1709251199}};
 
 const std::vector<std::string> formats = {"txt", "json", "html"};
 
-std::vector<const Document*> pointers(const std::vector<Document>& docs) {
-  std::vector<const Document*> out;
-  for (const Document& d : docs) out.push_back(&d);
-  return out;
+std::vector<IndexedDocument> indexed(const std::vector<Loaded>& docs) { return {docs.begin(), docs.end()}; }
+
+LabelledDocument labelled(const Loaded& doc, std::size_t position) {
+  const IndexedDocument d = doc;
+  return {"File " + std::to_string(position) + ": " + doc.Name, &d.doc, &d.index};
 }
 
-std::string exported(const std::vector<Document>& docs, const std::string& format, bool values = false) {
-  return Export(pointers(docs), format, values, {}, generated);
+std::string exported(const std::vector<Loaded>& docs, const std::string& format, bool values = false) {
+  return Export(indexed(docs), format, values, {}, generated);
 }
 
 std::string refusalOf(const std::function<void()>& call) {
@@ -39,10 +41,10 @@ std::string refusalOf(const std::function<void()>& call) {
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // "key: status, status | missing in, missing in" per finding.
-Strings findingLines(const std::vector<Document>& docs) {
+Strings findingLines(const std::vector<Loaded>& docs) {
   std::vector<LabelledDocument> copies;
   for (std::size_t i = 0; i < docs.size(); ++i) {
-    if (docs[i].Valid) copies.push_back({"File " + std::to_string(i + 1) + ": " + docs[i].Name, &docs[i]});
+    if (docs[i].Valid) copies.push_back(labelled(docs[i], i + 1));
   }
   Strings out;
   for (const Finding& f : reportDifferences(copies)) {
@@ -54,7 +56,7 @@ Strings findingLines(const std::vector<Document>& docs) {
 TEST(ReportDifferences, FindingsOfTheLoadedFiles) {
   struct Case {
     const char* name;
-    std::vector<Document> docs;
+    std::vector<Loaded> docs;
     Strings findings;
   };
   const std::vector<Case> cases = {
@@ -94,11 +96,11 @@ TEST(ReportDifferences, ListsTwentyLabelsThenHowManyMore) {
       {23, 21, "and 3 more files; inspect their entries below"},
   };
   for (const auto& c : cases) {
-    std::vector<Document> docs = {loaded("f1.env", "ONLY=1\nA=1\n")};
+    std::vector<Loaded> docs = {loaded("f1.env", "ONLY=1\nA=1\n")};
     for (int i = 2; i <= c.missing + 1; ++i) docs.push_back(loaded("f" + std::to_string(i) + ".env", "A=1\n"));
     std::vector<LabelledDocument> copies;
     for (std::size_t i = 0; i < docs.size(); ++i) {
-      copies.push_back({"File " + std::to_string(i + 1) + ": " + docs[i].Name, &docs[i]});
+      copies.push_back(labelled(docs[i], i + 1));
     }
     const std::vector<Finding> findings = reportDifferences(copies);
     ASSERT_EQ(findings.size(), 1u) << c.missing;
@@ -110,7 +112,7 @@ TEST(ReportDifferences, ListsTwentyLabelsThenHowManyMore) {
 }
 
 TEST(ReportText, WholeReport) {
-  const std::vector<Document> docs = {loaded("a.env", "A=1\nB=\n"), loaded("b.json", R"({"A":"1","s":{"x":true}})")};
+  const std::vector<Loaded> docs = {loaded("a.env", "A=1\nB=\n"), loaded("b.json", R"({"A":"1","s":{"x":true}})")};
   EXPECT_EQ(exported(docs, "txt"),
             "Varnel report\n"
             "2024-02-29T23:59:59Z\n"
@@ -145,7 +147,7 @@ TEST(ReportText, OneFileStillHasTheComparisonLine) {
 }
 
 TEST(ReportJson, WholeReport) {
-  Document doc = loaded("a.env", "A=1\nB=\n", "0123456789abcdef");
+  Loaded doc = loaded("a.env", "A=1\nB=\n", "0123456789abcdef");
   doc.Path = "/home/me/a.env";
   EXPECT_EQ(exported({doc}, "json"),
             R"({
@@ -201,7 +203,7 @@ TEST(ReportJson, WholeReport) {
 }
 
 TEST(ReportJson, EmptyListsAndFindings) {
-  Document bad = loaded("bad.env", "not an assignment\n");
+  Loaded bad = loaded("bad.env", "not an assignment\n");
   const std::string json = exported({bad, loaded("a.env", "A=1\n"), loaded("b.env", "A=1\nB=2\n")}, "json");
   EXPECT_TRUE(contains(json, R"("entries": [],)")) << json;
   EXPECT_TRUE(contains(json, R"(  "differences": [
@@ -221,7 +223,7 @@ TEST(ReportJson, EmptyListsAndFindings) {
 }
 
 TEST(ReportHtml, WholeReport) {
-  const std::vector<Document> docs = {loaded("a.env", "A=1\nTOKEN=abc\n"), loaded("b.env", "A=1\n")};
+  const std::vector<Loaded> docs = {loaded("a.env", "A=1\nTOKEN=abc\n"), loaded("b.env", "A=1\n")};
   EXPECT_EQ(exported(docs, "html"),
             "<!doctype html><html lang=\"en\"><meta charset=\"utf-8\">"
             "<meta name=\"viewport\" content=\"width=device-width\">"
@@ -256,8 +258,8 @@ TEST(ReportHtml, WholeReport) {
 
 // A document made by hand, so that its texts may hold what no reader lets
 // through.
-Document handMade(const std::string& name, const std::string& key, const std::string& value) {
-  Document doc;
+Loaded handMade(const std::string& name, const std::string& key, const std::string& value) {
+  Loaded doc;
   doc.Name = name;
   doc.Format = "env";
   doc.Entries.push_back(Entry{key, "string", value, false, false, 0});
@@ -268,7 +270,7 @@ Document handMade(const std::string& name, const std::string& key, const std::st
 TEST(ReportEscaping, EachFormatItsOwnWay) {
   const std::string raw = std::string("<a&b>+\"'") + '\0' + "é";
   const std::string shownRaw = "<a&b>+\"'\\x00é";  // the NUL shown, as every control character is
-  const std::vector<Document> docs = {handMade("x<y>.env", "k<&>", raw)};
+  const std::vector<Loaded> docs = {handMade("x<y>.env", "k<&>", raw)};
   struct Case {
     std::string format;
     Strings present;
@@ -298,7 +300,7 @@ TEST(ReportEscaping, EachFormatItsOwnWay) {
 // escapes: it can neither forge report lines nor reach a terminal raw.
 TEST(ReportText, ControlCharactersShowAsEscapes) {
   const std::string forged = "a.env\n\nFILE: forged.env (env) | Valid: true\nAPI_KEY [string] = sk-forged";
-  const std::vector<Document> docs = {handMade(forged, "K\x1b[2J", "v\r\n\tw"), handMade("b\x1b]0;t\x07.env", "L", "")};
+  const std::vector<Loaded> docs = {handMade(forged, "K\x1b[2J", "v\r\n\tw"), handMade("b\x1b]0;t\x07.env", "L", "")};
   for (const bool values : {false, true}) {
     const std::string out = exported(docs, "txt", values);
     const std::string shownName = "a.env\\n\\nFILE: forged.env (env) | Valid: true\\nAPI_KEY [string] = sk-forged";
@@ -313,13 +315,13 @@ TEST(ReportText, ControlCharactersShowAsEscapes) {
     EXPECT_TRUE(contains(out, "\nK\\x1b[2J [string] = " + std::string(values ? "v\\r\\n\\tw" : maskText) + "\n"))
         << out;
   }
-  const Document actual = handMade(".env\nX", "A", "1"), example = handMade(".env.example\x1b", "A", "");
-  const std::string baseline = Export({&actual, &example}, "txt", false, {&actual, &example}, generated);
+  const Loaded actual = handMade(".env\nX", "A", "1"), example = handMade(".env.example\x1b", "A", "");
+  const std::string baseline = Export({actual, example}, "txt", false, {actual, example}, generated);
   EXPECT_TRUE(contains(baseline, "\nActual: .env\\nX | Baseline: .env.example\\x1b\n")) << baseline;
 }
 
 TEST(ReportMasking, NoRealValueUnlessIncluded) {
-  const std::vector<Document> docs = {
+  const std::vector<Loaded> docs = {
       loaded("a.env", "PASSWORD=hunter2\nPORT=8080\nEMPTY=\n"),
       loaded("b.json", R"({"db":{"url":"postgres://u:p4ss@h/d","port":5432},"list":[],"on":true})")};
   for (const std::string& format : formats) {
@@ -343,13 +345,13 @@ TEST(ReportMasking, NoRealValueUnlessIncluded) {
 }
 
 TEST(ReportPreparedFiles, NeverCarryPathOrID) {
-  Document a = loaded("a.env", "A=1\n", "feedfacecafebeef");
+  Loaded a = loaded("a.env", "A=1\n", "feedfacecafebeef");
   a.Path = "/srv/private-folder/a.env";
-  Document b = loaded("b.env", "A=2\n", "0badc0de0badc0de");
+  Loaded b = loaded("b.env", "A=2\n", "0badc0de0badc0de");
   b.Path = "/srv/private-folder/b.env";
   for (const std::string& format : formats) {
-    for (const std::vector<const Document*>& baseline : {std::vector<const Document*>{}, {&a, &b}}) {
-      const std::string out = Export({&a, &b}, format, true, baseline, generated);
+    for (const std::vector<IndexedDocument>& baseline : {std::vector<IndexedDocument>{}, {a, b}}) {
+      const std::string out = Export({a, b}, format, true, baseline, generated);
       EXPECT_FALSE(contains(out, "private-folder")) << format;
       EXPECT_FALSE(contains(out, "feedfacecafebeef")) << format;
       EXPECT_FALSE(contains(out, "0badc0de0badc0de")) << format;
@@ -358,27 +360,26 @@ TEST(ReportPreparedFiles, NeverCarryPathOrID) {
 }
 
 TEST(ReportRefusals, BaselineFirstThenFormat) {
-  const Document a = loaded("a.env", "A=1\n", "aaa"), b = loaded("b.env", "A=1\n", "bbb");
-  const Document bad = loaded("bad.json", "{", "ccc");
+  const Loaded a = loaded("a.env", "A=1\n", "aaa"), b = loaded("b.env", "A=1\n", "bbb");
+  const Loaded bad = loaded("bad.json", "{", "ccc");
   struct Case {
     std::string format;
-    std::vector<const Document*> baseline;
+    std::vector<IndexedDocument> baseline;
     std::string_view refusal;
   };
   const std::vector<Case> cases = {
       {"HTML", {}, outputRefusal::reportFormat},
       {"pdf", {}, outputRefusal::reportFormat},
       {"", {}, outputRefusal::reportFormat},
-      {"HTML", {&a}, outputRefusal::choosePair},
-      {"txt", {&a}, outputRefusal::choosePair},
-      {"txt", {&a, &b, &a}, outputRefusal::choosePair},
-      {"HTML", {&a, &a}, "actual and baseline must be different files"},
-      {"pdf", {&a, &bad}, "baseline comparison requires two syntax-valid files; inspect validation errors first"},
-      {"json", {nullptr, &b}, "choose both an actual file and a baseline"},
+      {"HTML", {a}, outputRefusal::choosePair},
+      {"txt", {a}, outputRefusal::choosePair},
+      {"txt", {a, b, a}, outputRefusal::choosePair},
+      {"HTML", {a, a}, "actual and baseline must be different files"},
+      {"pdf", {a, bad}, "baseline comparison requires two syntax-valid files; inspect validation errors first"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(refusalOf([&] {
-                Export({&a, &b}, c.format, false, c.baseline, generated);
+                Export({a, b}, c.format, false, c.baseline, generated);
               }),
               c.refusal)
         << c.format << " with " << c.baseline.size();
@@ -386,9 +387,9 @@ TEST(ReportRefusals, BaselineFirstThenFormat) {
 }
 
 TEST(ReportBaseline, NamesCountsNoticeAndEveryRow) {
-  const Document actual = loaded(".env", "A=1\nC=\nR=${NOPE}\n", "actual-id");
-  const Document example = loaded(".env.example", "A=\nB=\n", "template-id");
-  const std::string text = Export({&actual, &example}, "txt", false, {&actual, &example}, generated);
+  const Loaded actual = loaded(".env", "A=1\nC=\nR=${NOPE}\n", "actual-id");
+  const Loaded example = loaded(".env.example", "A=\nB=\n", "template-id");
+  const std::string text = Export({actual, example}, "txt", false, {actual, example}, generated);
   EXPECT_TRUE(contains(text,
                        "Comparison excludes invalid files. Baseline presence is not a declaration of requiredness. "
                        "Extra keys are informational; empty template defaults do not make actual values missing.\n"))
@@ -405,7 +406,7 @@ TEST(ReportBaseline, NamesCountsNoticeAndEveryRow) {
                        "\nFILE: .env (env)"))
       << text;
 
-  const std::string json = Export({&actual, &example}, "json", false, {&actual, &example}, generated);
+  const std::string json = Export({actual, example}, "json", false, {actual, example}, generated);
   EXPECT_TRUE(json.starts_with(R"({
   "baseline": {
     "actual": ".env",
@@ -422,7 +423,7 @@ TEST(ReportBaseline, NamesCountsNoticeAndEveryRow) {
   "product": "Varnel",)"))
       << json;
 
-  const std::string html = Export({&actual, &example}, "html", false, {&actual, &example}, generated);
+  const std::string html = Export({actual, example}, "html", false, {actual, example}, generated);
   EXPECT_TRUE(contains(html,
                        "<h2>Baseline comparison</h2><p>Actual: .env · Baseline: .env.example</p>"
                        "<p>Missing baseline keys: 1 · Present: 1 · Extra: 2 · Empty actual: 1 · Unresolved "
@@ -432,7 +433,7 @@ TEST(ReportBaseline, NamesCountsNoticeAndEveryRow) {
 }
 
 TEST(ReportPreview, KeepsExactlyTheLeadingBytes) {
-  std::vector<Document> docs;
+  std::vector<Loaded> docs;
   for (int d = 0; d < 3; ++d) {
     std::string text;
     for (int i = 0; i < 3000; ++i) text += "KEY_" + std::to_string(i * (d + 1)) + "=v" + std::to_string(i) + "\n";
@@ -443,7 +444,7 @@ TEST(ReportPreview, KeepsExactlyTheLeadingBytes) {
     ASSERT_GT(whole.size(), 300000u) << format;
     for (const std::size_t keep : {std::size_t(0), std::size_t(1), std::size_t(65536), std::size_t(262145),
                                    whole.size() - 1, whole.size(), whole.size() + 1}) {
-      const std::string head = Export(pointers(docs), format, false, {}, generated, keep);
+      const std::string head = Export(indexed(docs), format, false, {}, generated, keep);
       EXPECT_EQ(head, whole.substr(0, keep)) << format << " keeping " << keep;
     }
   }

@@ -49,8 +49,8 @@ Entry Visible(const Entry& entry, bool reveal) {
   return copy;
 }
 
-config::Summary Document::Summary() const {
-  config::Summary s{ID, Name, Path, Format, Valid, std::int64_t(Entries.size()), 0, 0, 0, 0};
+config::Summary Document::Summary(std::string id) const {
+  config::Summary s{std::move(id), Name, Path, Format, Valid, std::int64_t(Entries.size()), 0, 0, 0, 0};
   for (const Diagnostic& d : Diagnostics) {
     if (d.Severity == severity::error) ++s.Errors;
     if (d.Severity == severity::warning) ++s.Warnings;

@@ -2,8 +2,10 @@
 //
 // A Document is built by exactly one thread: Parse creates it, one reader
 // fills it through Add and Issue, and the driver's post-pass closes it. Once
-// handed to the workspace it is shared as `std::shared_ptr<const Document>`
-// and never changed again, so any number of threads may read it.
+// handed to the workspace it is never changed again, so any number of
+// threads may read it. It is the parse result only: the ID the workspace
+// knows it by and the index the views read are kept beside it, in the
+// workspace's record of the loaded file.
 //
 //   Document doc = Parse("/etc/app/config.json", bytes);
 //   for (const Entry& e : doc.Entries) ...
@@ -77,8 +79,6 @@ struct EnvExpression {
   std::map<std::string, std::string> tokens;  // token -> referenced name
 };
 
-struct ViewIndex;  // view_index.h
-
 struct Document {
   // .env only: filled by the reader, dropped once references are diagnosed.
   std::optional<std::map<std::string, EnvExpression>> envExpressions;
@@ -86,7 +86,6 @@ struct Document {
   std::map<std::string, std::vector<EnvReference>> EnvReferences;
   std::int64_t nodes = 0;        // values read so far by the JSON/YAML reader
   std::int64_t SourceBytes = 0;  // bytes handed to Parse, byte-order mark included
-  std::string ID;                // set by the workspace when the document is added
   std::string Name;
   std::string Path;
   std::string Format;
@@ -94,9 +93,6 @@ struct Document {
   std::vector<Entry> Entries;
   std::vector<Diagnostic> Diagnostics;
   std::vector<EnvLine> EnvLines;  // .env only
-  // What the views precompute, set by indexForViews once the document is
-  // complete; views build it per call when it is absent. Never serialized.
-  std::shared_ptr<const ViewIndex> viewIndex;
 
   // Appends one entry. Throws ReadError("configuration exceeds 100000
   // normalized entries") when the document is full; nothing is appended then.
@@ -111,10 +107,9 @@ struct Document {
   // the entries.
   void Normalize(GenericValue value, std::string path, std::int64_t depth);
 
-  config::Summary Summary() const;
+  // The per-file figures, listed under the ID the workspace gave the file.
+  config::Summary Summary(std::string id) const;
 };
-
-using SharedDocument = std::shared_ptr<const Document>;
 
 // Eight U+2022 bullets: what a hidden value reads.
 inline constexpr std::string_view maskText = "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022";

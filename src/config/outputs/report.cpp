@@ -64,10 +64,9 @@ std::optional<Finding> findingOf(const std::vector<LabelledDocument>& copies, co
 }
 
 void walkDifferences(const std::vector<LabelledDocument>& copies, const Take& take) {
-  std::vector<std::shared_ptr<const ViewIndex>> scratch(copies.size());
   std::vector<const ViewIndex*> indexes;
   indexes.reserve(copies.size());
-  for (std::size_t i = 0; i < copies.size(); ++i) indexes.push_back(&viewIndexOf(*copies[i].document, scratch[i]));
+  for (const LabelledDocument& copy : copies) indexes.push_back(copy.index);
   KeyMerge merge(std::move(indexes));
   std::vector<Occurrence> group;
   while (merge.next(group)) {
@@ -77,16 +76,17 @@ void walkDifferences(const std::vector<LabelledDocument>& copies, const Take& ta
 }
 
 // "File %d: %s" for each valid document, numbered by its place among all.
-std::vector<LabelledDocument> numbered(const std::vector<const Document*>& documents) {
+std::vector<LabelledDocument> numbered(const std::vector<IndexedDocument>& documents) {
   std::vector<LabelledDocument> copies;
   for (std::size_t i = 0; i < documents.size(); ++i) {
-    if (!documents[i]->Valid) continue;
-    copies.push_back({"File " + std::to_string(i + 1) + ": " + documents[i]->Name, documents[i]});
+    const Document& doc = documents[i].doc;
+    if (!doc.Valid) continue;
+    copies.push_back({"File " + std::to_string(i + 1) + ": " + doc.Name, &doc, &documents[i].index});
   }
   return copies;
 }
 
-FindingWalk multiFileFindings(const std::vector<const Document*>& documents) {
+FindingWalk multiFileFindings(const std::vector<IndexedDocument>& documents) {
   auto copies = std::make_shared<const std::vector<LabelledDocument>>(numbered(documents));
   if (copies->size() < 2) return [](const Take&) {};
   return [copies](const Take& take) { walkDifferences(*copies, take); };
@@ -94,15 +94,15 @@ FindingWalk multiFileFindings(const std::vector<const Document*>& documents) {
 
 // One finding per row of the pair, every row included, naming the actual
 // file where it lacks the key.
-FindingWalk baselineFindings(const Document& actual, const Document& baseline) {
-  return [&actual, &baseline](const Take& take) {
+FindingWalk baselineFindings(const IndexedDocument& actual, const IndexedDocument& baseline) {
+  return [actual, baseline](const Take& take) {
     const NormalQuery everyRow = wholeListing(Query{});
     Pager pager(everyRow);
     bool going = true;
     baselineRowsMatching(actual, baseline, everyRow, pager, [&](Row&& row) {
       if (!going) return;
       Finding f{std::move(row.Key), std::move(row.Status), {}};
-      if (!row.Cells.front().Present) f.MissingIn.push_back(actual.Name);
+      if (!row.Cells.front().Present) f.MissingIn.push_back(actual.doc.Name);
       going = take(std::move(f));
     });
   };
@@ -137,8 +137,8 @@ std::vector<Finding> reportDifferences(const std::vector<LabelledDocument>& copi
   return out;
 }
 
-Report buildReport(const std::vector<const Document*>& documents, bool includeValues,
-                   const std::vector<const Document*>& baseline, std::chrono::sys_seconds generated) {
+Report buildReport(const std::vector<IndexedDocument>& documents, bool includeValues,
+                   const std::vector<IndexedDocument>& baseline, std::chrono::sys_seconds generated) {
   Report r;
   r.Product = reportText::product;
   r.Generated = formatInstant(Instant{generated.time_since_epoch().count(), 0});
@@ -148,20 +148,20 @@ Report buildReport(const std::vector<const Document*>& documents, bool includeVa
     r.Differences = multiFileFindings(documents);
   } else {
     if (baseline.size() != 2) throw OutputRefused(std::string(outputRefusal::choosePair));
-    if (const auto refusal = validateBaseline(baseline[0], baseline[1])) throw OutputRefused(std::string(*refusal));
-    const Document& actual = *baseline[0];
-    const Document& template_ = *baseline[1];
-    r.Baseline = BaselineInfo{actual.Name, template_.Name, baselineInfo(actual, template_).Counts};
+    if (const auto refusal = validateBaseline(&baseline[0], &baseline[1])) throw OutputRefused(std::string(*refusal));
+    const IndexedDocument& actual = baseline[0];
+    const IndexedDocument& template_ = baseline[1];
+    r.Baseline = BaselineInfo{actual.doc.Name, template_.doc.Name, baselineInfo(actual, template_).Counts};
     r.Notice += reportText::baselineNotice;
     r.Differences = baselineFindings(actual, template_);
   }
   r.Files.reserve(documents.size());
-  for (const Document* doc : documents) r.Files.emplace_back(*doc, includeValues);
+  for (const IndexedDocument& d : documents) r.Files.emplace_back(d.doc, includeValues);
   return r;
 }
 
-std::string Export(const std::vector<const Document*>& documents, std::string_view format, bool includeValues,
-                   const std::vector<const Document*>& baseline, std::chrono::sys_seconds generated,
+std::string Export(const std::vector<IndexedDocument>& documents, std::string_view format, bool includeValues,
+                   const std::vector<IndexedDocument>& baseline, std::chrono::sys_seconds generated,
                    std::size_t keepAtMost) {
   const Report report = buildReport(documents, includeValues, baseline, generated);
   const Writer write = writerFor(format);

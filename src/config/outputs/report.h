@@ -4,7 +4,7 @@
 // entries. Values read maskText unless the caller includes them, which it
 // does only after the user's two confirmations.
 //
-//   std::string page = Export({&dev, &prod}, "html", false, {}, generatedAt);
+//   std::string page = Export({dev, prod}, "html", false, {}, generatedAt);  // IndexedDocuments
 //
 // Export only reads the documents it is given and keeps nothing; it may run
 // on any thread while others read the same documents. The bytes are written
@@ -27,6 +27,7 @@
 
 #include "model/document.h"
 #include "views/comparison.h"
+#include "views/view_index.h"
 
 namespace varnel::config {
 
@@ -67,6 +68,7 @@ struct Finding {
 struct LabelledDocument {
   std::string label;
   const Document* document = nullptr;
+  const ViewIndex* index = nullptr;  // the document's
 };
 
 // A document as a report shows it. It cannot give out the source's ID, path
@@ -116,8 +118,8 @@ std::vector<Finding> reportDifferences(const std::vector<LabelledDocument>& copi
 // and then the baseline. Throws OutputRefused with choosePair for a baseline
 // list of another length, and with the refusal of validateBaseline for a
 // pair it refuses.
-Report buildReport(const std::vector<const Document*>& documents, bool includeValues,
-                   const std::vector<const Document*>& baseline, std::chrono::sys_seconds generated);
+Report buildReport(const std::vector<IndexedDocument>& documents, bool includeValues,
+                   const std::vector<IndexedDocument>& baseline, std::chrono::sys_seconds generated);
 
 inline constexpr std::size_t wholeReport = std::numeric_limits<std::size_t>::max();
 
@@ -125,8 +127,8 @@ inline constexpr std::size_t wholeReport = std::numeric_limits<std::size_t>::max
 // `keepAtMost`, only that many leading bytes are built and returned, for a
 // preview. Throws as buildReport does, then with reportFormat for any other
 // format name.
-std::string Export(const std::vector<const Document*>& documents, std::string_view format, bool includeValues,
-                   const std::vector<const Document*>& baseline, std::chrono::sys_seconds generated,
+std::string Export(const std::vector<IndexedDocument>& documents, std::string_view format, bool includeValues,
+                   const std::vector<IndexedDocument>& baseline, std::chrono::sys_seconds generated,
                    std::size_t keepAtMost = wholeReport);
 
 }  // namespace varnel::config

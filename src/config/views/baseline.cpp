@@ -29,14 +29,8 @@ void addReferences(StatusWords& words, std::uint8_t marks) {
 // The two documents of a comparison with their indexes.
 class Pair {
  public:
-  Pair(const Document& actual, const Document& baseline)
-      : actual_(actual),
-        baseline_(baseline),
-        a_(viewIndexOf(actual, scratchA_)),
-        b_(viewIndexOf(baseline, scratchB_)) {}
-
-  Summary actualSummary() const { return summaryOf(actual_, a_); }
-  Summary baselineSummary() const { return summaryOf(baseline_, b_); }
+  Pair(const IndexedDocument& actual, const IndexedDocument& baseline)
+      : actual_(actual.doc), baseline_(baseline.doc), a_(actual.index), b_(baseline.index) {}
 
   // Calls visit(const Joined&) for every row in key order; returns the counters.
   template <typename Visit>
@@ -82,7 +76,6 @@ class Pair {
 
   const Document& actual_;
   const Document& baseline_;
-  std::shared_ptr<const ViewIndex> scratchA_, scratchB_;
   const ViewIndex& a_;
   const ViewIndex& b_;
 };
@@ -100,29 +93,28 @@ bool keeps(const NormalQuery& q, const Words& words) {
   return false;
 }
 
-Cell cellOf(const Document& doc, const Entry* entry, bool reveal) {
+Cell cellOf(const IndexedDocument& doc, const Entry* entry, bool reveal) {
   static const Entry blank;
-  return Cell{doc.ID, entry != nullptr, false, Visible(entry != nullptr ? *entry : blank, reveal)};
+  return Cell{std::string(doc.id), entry != nullptr, false, Visible(entry != nullptr ? *entry : blank, reveal)};
 }
 
-Row rowOf(const Joined& j, const Document& actual, const Document& baseline, bool reveal) {
+Row rowOf(const Joined& j, const IndexedDocument& actual, const IndexedDocument& baseline, bool reveal) {
   return Row{
       std::string(j.key), j.words.strings(), {cellOf(actual, j.actual, reveal), cellOf(baseline, j.baseline, reveal)}};
 }
 
-BaselineCounts matching(const Pair& pair, const Document& actual, const Document& baseline, const NormalQuery& q,
+BaselineCounts matching(const IndexedDocument& actual, const IndexedDocument& baseline, const NormalQuery& q,
                         Pager& pager, const std::function<void(Row&&)>& take) {
-  return pair.eachRow([&](const Joined& j) {
+  return Pair(actual, baseline).eachRow([&](const Joined& j) {
     if (!q.searchMatches(j.loweredKey) || !keeps(q, j.words)) return;
     if (pager.take()) take(rowOf(j, actual, baseline, q.reveal));
   });
 }
 
-Comparison headed(const Document& actual, const Document& baseline, Summary actualSummary, Summary baselineSummary,
-                  const BaselineCounts& counts) {
+Comparison headed(const IndexedDocument& actual, const IndexedDocument& baseline, const BaselineCounts& counts) {
   Comparison c;
-  c.Baseline = BaselineInfo{actual.ID, baseline.ID, counts};
-  c.Files = {std::move(actualSummary), std::move(baselineSummary)};
+  c.Baseline = BaselineInfo{std::string(actual.id), std::string(baseline.id), counts};
+  c.Files = {summaryOf(actual), summaryOf(baseline)};
   return c;
 }
 
@@ -134,24 +126,26 @@ void finish(Comparison& c, const NormalQuery& q, const Pager& pager) {
 
 }  // namespace
 
-std::optional<std::string_view> validateBaseline(const Document* actual, const Document* baseline) {
+std::optional<std::string_view> validateBaseline(const IndexedDocument* actual, const IndexedDocument* baseline) {
   if (actual == nullptr || baseline == nullptr) return baselineRefusal::chooseBoth;
-  if (actual == baseline || (!actual->ID.empty() && actual->ID == baseline->ID)) return baselineRefusal::sameFile;
-  if (!actual->Valid || !baseline->Valid) return baselineRefusal::invalidFile;
+  if (&actual->doc == &baseline->doc || (!actual->id.empty() && actual->id == baseline->id)) {
+    return baselineRefusal::sameFile;
+  }
+  if (!actual->doc.Valid || !baseline->doc.Valid) return baselineRefusal::invalidFile;
   return std::nullopt;
 }
 
-BaselineRows baselineRows(const Document& actual, const Document& baseline) {
+BaselineRows baselineRows(const IndexedDocument& actual, const IndexedDocument& baseline) {
   BaselineRows out;
   out.counts =
       Pair(actual, baseline).eachRow([&](const Joined& j) { out.rows.push_back(rowOf(j, actual, baseline, true)); });
   return out;
 }
 
-Comparison pageBaseline(const Document& actual, const Document& baseline, const std::vector<Row>& rows,
+Comparison pageBaseline(const IndexedDocument& actual, const IndexedDocument& baseline, const std::vector<Row>& rows,
                         const BaselineCounts& counts, const Query& query) {
   const NormalQuery q = normalize(query, defaultSize::baseline);
-  Comparison c = headed(actual, baseline, actual.Summary(), baseline.Summary(), counts);
+  Comparison c = headed(actual, baseline, counts);
   Pager pager(q);
   for (const Row& row : rows) {
     if (!q.searchMatches(toLowerSimple(row.Key)) || !keeps(q, row.Status)) continue;
@@ -164,27 +158,27 @@ Comparison pageBaseline(const Document& actual, const Document& baseline, const 
   return c;
 }
 
-Comparison Baseline(const Document* actual, const Document* baseline, const Query& query) {
+Comparison Baseline(const IndexedDocument* actual, const IndexedDocument* baseline, const Query& query) {
   if (const auto refusal = validateBaseline(actual, baseline)) throw BaselineRefused(std::string(*refusal));
   const NormalQuery q = normalize(query, defaultSize::baseline);
-  const Pair pair(*actual, *baseline);
   std::vector<Row> rows;
   Pager pager(q);
   const BaselineCounts counts =
-      matching(pair, *actual, *baseline, q, pager, [&](Row&& row) { rows.push_back(std::move(row)); });
-  Comparison c = headed(*actual, *baseline, pair.actualSummary(), pair.baselineSummary(), counts);
+      matching(*actual, *baseline, q, pager, [&](Row&& row) { rows.push_back(std::move(row)); });
+  Comparison c = headed(*actual, *baseline, counts);
   c.Rows = std::move(rows);
   finish(c, q, pager);
   return c;
 }
 
-BaselineInfo baselineInfo(const Document& actual, const Document& baseline) {
-  return BaselineInfo{actual.ID, baseline.ID, Pair(actual, baseline).eachRow([](const Joined&) {})};
+BaselineInfo baselineInfo(const IndexedDocument& actual, const IndexedDocument& baseline) {
+  return BaselineInfo{std::string(actual.id), std::string(baseline.id),
+                      Pair(actual, baseline).eachRow([](const Joined&) {})};
 }
 
-void baselineRowsMatching(const Document& actual, const Document& baseline, const NormalQuery& query, Pager& pager,
-                          const std::function<void(Row&&)>& take) {
-  matching(Pair(actual, baseline), actual, baseline, query, pager, take);
+void baselineRowsMatching(const IndexedDocument& actual, const IndexedDocument& baseline, const NormalQuery& query,
+                          Pager& pager, const std::function<void(Row&&)>& take) {
+  matching(actual, baseline, query, pager, take);
 }
 
 }  // namespace varnel::config

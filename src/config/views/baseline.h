@@ -5,7 +5,7 @@
 // Values are never compared; the baseline's own values and diagnostics are
 // never consulted.
 //
-//   Comparison page = Baseline(&env, &example, Query{.Filter = "missing"});
+//   Comparison page = Baseline(&env, &example, Query{.Filter = "missing"});  // two IndexedDocuments
 //
 // Row statuses, in this order: exactly one of "missing baseline key",
 // "present", "extra"; then "empty" and "possible secrets" (the actual
@@ -26,6 +26,7 @@
 
 #include "views/comparison.h"
 #include "views/query.h"
+#include "views/view_index.h"
 
 namespace varnel::config {
 
@@ -43,7 +44,7 @@ class BaselineRefused : public std::runtime_error {
 
 // The refusal text for a pair, checked in order: a document absent, the same
 // document (or equal non-empty IDs) in both roles, either not syntax-valid.
-std::optional<std::string_view> validateBaseline(const Document* actual, const Document* baseline);
+std::optional<std::string_view> validateBaseline(const IndexedDocument* actual, const IndexedDocument* baseline);
 
 struct BaselineRows {
   std::vector<Row> rows;  // every row, in key order, unmasked and unfiltered
@@ -51,28 +52,28 @@ struct BaselineRows {
 };
 
 // Every row of a validated pair, for the report builder.
-BaselineRows baselineRows(const Document& actual, const Document& baseline);
+BaselineRows baselineRows(const IndexedDocument& actual, const IndexedDocument& baseline);
 
 // One page of `rows` (as baselineRows gives them). Filters keep rows with a
 // status equal to their name, with "missing" keeping "missing baseline key",
 // "references" both reference codes and "warnings" every row with a status
 // other than "present" and "extra"; "" and "all" keep all. Pages hold 40
 // rows unless the query asks for 1 to 200.
-Comparison pageBaseline(const Document& actual, const Document& baseline, const std::vector<Row>& rows,
+Comparison pageBaseline(const IndexedDocument& actual, const IndexedDocument& baseline, const std::vector<Row>& rows,
                         const BaselineCounts& counts, const Query& query);
 
 // One page of the comparison of a pair; throws BaselineRefused.
-Comparison Baseline(const Document* actual, const Document* baseline, const Query& query);
+Comparison Baseline(const IndexedDocument* actual, const IndexedDocument* baseline, const Query& query);
 
 // The header of a validated pair's comparison: both IDs and the counters
 // over all rows.
-BaselineInfo baselineInfo(const Document& actual, const Document& baseline);
+BaselineInfo baselineInfo(const IndexedDocument& actual, const IndexedDocument& baseline);
 
 // The rows of a validated pair that pass the query's search and filter, in
 // key order: each is counted by `pager`, and those it puts on the page are
 // built (masked unless revealed) and handed to `take`. For callers that
 // stream a whole listing.
-void baselineRowsMatching(const Document& actual, const Document& baseline, const NormalQuery& query, Pager& pager,
-                          const std::function<void(Row&&)>& take);
+void baselineRowsMatching(const IndexedDocument& actual, const IndexedDocument& baseline, const NormalQuery& query,
+                          Pager& pager, const std::function<void(Row&&)>& take);
 
 }  // namespace varnel::config

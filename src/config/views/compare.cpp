@@ -10,27 +10,22 @@ namespace {
 
 bool sameNumber(const Decimal* a, const Decimal* b) { return a != nullptr && b != nullptr && *a == *b; }
 
-// The documents of one comparison with their indexes; invalid documents take
-// no part in the key union.
+// The documents of one comparison; invalid documents take no part in the
+// key union.
 struct Compared {
-  explicit Compared(const std::vector<const Document*>& documents) : docs(documents) {
-    scratch.resize(docs.size());
-    for (std::size_t i = 0; i < docs.size(); ++i) {
-      const ViewIndex& ix = viewIndexOf(*docs[i], scratch[i]);
-      indexes.push_back(&ix);
+  explicit Compared(const std::vector<IndexedDocument>& documents) : docs(documents) {
+    for (const IndexedDocument& d : docs) {
       // Only syntax-valid documents contribute keys.
-      sources.push_back(docs[i]->Valid ? &ix : nullptr);
-      valid += docs[i]->Valid;
+      sources.push_back(d.doc.Valid ? &d.index : nullptr);
+      valid += d.doc.Valid;
     }
   }
 
-  const Entry& entry(Occurrence o) const { return docs[o.source]->Entries[o.entry]; }
-  const Decimal* number(Occurrence o) const { return indexes[o.source]->number(o.entry); }
-  std::string_view loweredKey(Occurrence o) const { return indexes[o.source]->loweredKey(o.entry); }
+  const Entry& entry(Occurrence o) const { return docs[o.source].doc.Entries[o.entry]; }
+  const Decimal* number(Occurrence o) const { return docs[o.source].index.number(o.entry); }
+  std::string_view loweredKey(Occurrence o) const { return docs[o.source].index.loweredKey(o.entry); }
 
-  const std::vector<const Document*>& docs;
-  std::vector<std::shared_ptr<const ViewIndex>> scratch;
-  std::vector<const ViewIndex*> indexes;
+  const std::vector<IndexedDocument>& docs;
   std::vector<const ViewIndex*> sources;
   std::size_t valid = 0;
 };
@@ -78,8 +73,9 @@ Row rowOf(const Group& group, const StatusWords& words, const Compared& ws, bool
   auto next = group.begin();
   for (std::uint32_t d = 0; d < ws.docs.size(); ++d) {
     const bool present = next != group.end() && next->source == d;
+    const IndexedDocument& doc = ws.docs[d];
     row.Cells.push_back(
-        Cell{ws.docs[d]->ID, present, !ws.docs[d]->Valid, Visible(present ? ws.entry(*next++) : blank, reveal)});
+        Cell{std::string(doc.id), present, !doc.doc.Valid, Visible(present ? ws.entry(*next++) : blank, reveal)});
   }
   return row;
 }
@@ -103,18 +99,17 @@ bool differentValues(const Entry& a, const Entry& b) {
   return !sameNumber(x ? &*x : nullptr, y ? &*y : nullptr);
 }
 
-void compareRows(const std::vector<const Document*>& documents, const NormalQuery& query, Pager& pager,
+void compareRows(const std::vector<IndexedDocument>& documents, const NormalQuery& query, Pager& pager,
                  const std::function<void(Row&&)>& take) {
   walkRows(Compared(documents), query, pager, take);
 }
 
-Comparison Compare(const std::vector<const Document*>& documents, const Query& query) {
+Comparison Compare(const std::vector<IndexedDocument>& documents, const Query& query) {
   const NormalQuery q = normalize(query, defaultSize::compare);
   const Compared ws(documents);
   Comparison c;
-  for (std::size_t i = 0; i < documents.size(); ++i) {
-    c.Files.push_back(summaryOf(*documents[i], *ws.indexes[i]));
-  }
+  c.Files.reserve(documents.size());
+  for (const IndexedDocument& d : documents) c.Files.push_back(summaryOf(d));
   Pager pager(q);
   walkRows(ws, q, pager, [&](Row&& row) { c.Rows.push_back(std::move(row)); });
   c.Total = pager.total();

@@ -3,7 +3,7 @@
 // document, and status words saying how the documents agree. Also the value
 // comparison the reports share, differentValues.
 //
-//   Comparison page = Compare({&dev, &prod}, Query{.Page = 0, .Size = 40});
+//   Comparison page = Compare({dev, prod}, Query{.Page = 0, .Size = 40});
 //
 // Row statuses, in this order: "error" (some document is not syntax-valid),
 // "missing" (some valid document lacks the key), "type mismatch" and
@@ -20,6 +20,7 @@
 #include "views/comparison.h"
 #include "views/exact_number.h"
 #include "views/query.h"
+#include "views/view_index.h"
 
 namespace varnel::config {
 
@@ -31,13 +32,13 @@ bool differentValues(const Entry& a, const Entry& b);
 // with a status equal to their name, with "warnings" keeping every row that is
 // not just "same" and "errors" the rows with "error"; "" and "all" keep all.
 // Pages hold 60 rows unless the query asks for 1 to 200.
-Comparison Compare(const std::vector<const Document*>& documents, const Query& query);
+Comparison Compare(const std::vector<IndexedDocument>& documents, const Query& query);
 
 // The rows of the matrix that pass the query's search and filter, in key
 // order: each is counted by `pager`, and those it puts on the page are built
 // (cells masked unless revealed) and handed to `take`. For callers that
 // stream a whole listing instead of keeping a page.
-void compareRows(const std::vector<const Document*>& documents, const NormalQuery& query, Pager& pager,
+void compareRows(const std::vector<IndexedDocument>& documents, const NormalQuery& query, Pager& pager,
                  const std::function<void(Row&&)>& take);
 
 }  // namespace varnel::config

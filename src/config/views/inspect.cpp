@@ -21,13 +21,13 @@ Keeps keepsFor(std::string_view name) {
 
 }  // namespace
 
-DocumentView Inspect(const Document& doc, const Query& query) {
-  std::shared_ptr<const ViewIndex> scratch;
-  const ViewIndex& ix = viewIndexOf(doc, scratch);
+DocumentView Inspect(const IndexedDocument& indexed, const Query& query) {
+  const Document& doc = indexed.doc;
+  const ViewIndex& ix = indexed.index;
   const NormalQuery q = normalize(query, defaultSize::inspect);
 
   DocumentView view;
-  view.Summary = summaryOf(doc, ix);
+  view.Summary = summaryOf(indexed);
   view.Diagnostics = doc.Diagnostics;
   view.Page = q.page;
   const Keeps keeps = keepsFor(q.filter);

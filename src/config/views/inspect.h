@@ -2,7 +2,7 @@
 // text and a filter, masked unless revealed, with the document's summary and
 // all of its diagnostics.
 //
-//   DocumentView v = Inspect(doc, Query{.Page = 0, .Size = 100, .Search = "db_"});
+//   DocumentView v = Inspect(IndexedDocument{id, doc, index}, Query{.Page = 0, .Size = 100, .Search = "db_"});
 //
 // Inspect only reads the document and never fails: out-of-range pages and
 // sizes are corrected, unknown filters keep every entry. It is pure and may
@@ -14,6 +14,7 @@
 
 #include "model/document.h"
 #include "views/query.h"
+#include "views/view_index.h"
 
 namespace varnel::config {
 
@@ -30,6 +31,6 @@ struct DocumentView {
 // diagnostic of that kind names; "empty" and "possible secrets" keep entries
 // so marked; every other text, "all" and "" included, keeps all. Pages hold
 // 100 entries unless the query asks for 1 to 200.
-DocumentView Inspect(const Document& doc, const Query& query);
+DocumentView Inspect(const IndexedDocument& doc, const Query& query);
 
 }  // namespace varnel::config

@@ -85,7 +85,7 @@ void markKeys(const Document& doc, ViewIndex& ix) {
 
 std::shared_ptr<const ViewIndex> buildViewIndex(const Document& doc) {
   auto ix = std::make_shared<ViewIndex>();
-  const Summary figures = doc.Summary();
+  const Summary figures = doc.Summary({});
   ix->errors = figures.Errors;
   ix->warnings = figures.Warnings;
   ix->empty = figures.Empty;
@@ -97,17 +97,14 @@ std::shared_ptr<const ViewIndex> buildViewIndex(const Document& doc) {
   return ix;
 }
 
-void indexForViews(Document& doc) { doc.viewIndex = buildViewIndex(doc); }
-
-const ViewIndex& viewIndexOf(const Document& doc, std::shared_ptr<const ViewIndex>& scratch) {
-  if (doc.viewIndex) return *doc.viewIndex;
-  scratch = buildViewIndex(doc);
-  return *scratch;
-}
-
-Summary summaryOf(const Document& doc, const ViewIndex& ix) {
-  return Summary{doc.ID,    doc.Name,    doc.Path, doc.Format, doc.Valid, std::int64_t(doc.Entries.size()),
-                 ix.errors, ix.warnings, ix.empty, ix.secrets};
+Summary summaryOf(const IndexedDocument& d) {
+  Summary s{std::string(d.id), d.doc.Name, d.doc.Path, d.doc.Format, d.doc.Valid};
+  s.Keys = std::int64_t(d.doc.Entries.size());
+  s.Errors = d.index.errors;
+  s.Warnings = d.index.warnings;
+  s.Empty = d.index.empty;
+  s.Secrets = d.index.secrets;
+  return s;
 }
 
 }  // namespace varnel::config

@@ -4,15 +4,18 @@
 // Compare or CompareBaseline call walks all of its entries: lower-casing
 // every key for the search, sorting keys for the matrix, reading numbers
 // exactly and matching diagnostics to keys would be repeated on every page
-// turn. The import builds this index when the document is complete, just
-// before it is shared, and keeps it in the document; views that meet a
-// document without one (tests, tools) build a temporary one per call, with
-// the same results.
+// turn. Whoever keeps a document for the views builds its index once, when a
+// view first needs it (the workspace keeps it in its record of the loaded
+// file), and hands it to every view with the document and its ID as an
+// IndexedDocument. A program that never shows a view never builds one.
 //
 // The index refers to entries by position only, so moving the document keeps
 // it valid. A document that is changed after indexing must be indexed again.
 // Built by one thread; read-only afterwards, so any number of threads may
 // read it.
+//
+//   const auto index = buildViewIndex(doc);
+//   DocumentView v = Inspect(IndexedDocument{id, doc, *index}, query);
 #pragma once
 
 #include <cstdint>
@@ -88,13 +91,16 @@ struct ViewIndex {
 // Builds the index of a complete document.
 std::shared_ptr<const ViewIndex> buildViewIndex(const Document& doc);
 
-// Builds the index and keeps it in `doc.viewIndex`.
-void indexForViews(Document& doc);
-
-// The document's kept index, or a new one held by `scratch` for this call.
-const ViewIndex& viewIndexOf(const Document& doc, std::shared_ptr<const ViewIndex>& scratch);
+// A loaded document as the views read it: the ID the workspace lists it
+// under, the parse result and its index. It only refers to the three, which
+// must outlive it; `index` must have been built from `doc`.
+struct IndexedDocument {
+  std::string_view id;
+  const Document& doc;
+  const ViewIndex& index;
+};
 
 // The document's Summary, from the index's figures.
-Summary summaryOf(const Document& doc, const ViewIndex& index);
+Summary summaryOf(const IndexedDocument& indexed);
 
 }  // namespace varnel::config

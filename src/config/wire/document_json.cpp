@@ -39,9 +39,9 @@ void writeJson(JsonWriter& w, const config::Summary& s) {
       .endObject();
 }
 
-void writeJson(JsonWriter& w, const Document& doc, bool reveal) {
+void writeJson(JsonWriter& w, std::string_view id, const Document& doc, bool reveal) {
   w.beginObject()
-      .member("id", doc.ID)
+      .member("id", id)
       .member("name", doc.Name)
       .member("path", doc.Path)
       .member("format", doc.Format)

@@ -11,8 +11,9 @@ void writeJson(JsonWriter& w, const Entry& entry);
 void writeJson(JsonWriter& w, const Diagnostic& diagnostic);  // "reference" only when set
 void writeJson(JsonWriter& w, const config::Summary& summary);
 
-// The document object; entry values go through Visible(entry, reveal).
-void writeJson(JsonWriter& w, const Document& document, bool reveal);
+// The document object under the ID the workspace gave it; entry values go
+// through Visible(entry, reveal).
+void writeJson(JsonWriter& w, std::string_view id, const Document& document, bool reveal);
 
 template <typename T>
 void writeJsonList(JsonWriter& w, const std::vector<T>& items) {

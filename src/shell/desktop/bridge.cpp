@@ -15,19 +15,34 @@ std::string takeText(char* text) {
   return out;
 }
 
-// Runs on the main thread: the reply and the page's context may only be
-// touched there.
-void sendReply(WebKitScriptMessageReply* reply, JSCContext* context, const app::CallResult& result) {
-  if (result.ok) {
-    JSCValue* value = jsc_value_new_string(context, result.payload.c_str());
-    webkit_script_message_reply_return_value(reply, value);
-    g_object_unref(value);
-  } else {
-    webkit_script_message_reply_return_error_message(reply, result.payload.c_str());
+// A call's way back to the page: the reply and the page's context, held from
+// the call's arrival until its reply is sent or it is dropped. Made, sent
+// and destroyed on the main thread only, where both may be touched.
+class PendingReply {
+ public:
+  PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
+      : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
+  ~PendingReply() {
+    webkit_script_message_reply_unref(reply_);
+    g_object_unref(context_);
   }
-  webkit_script_message_reply_unref(reply);
-  g_object_unref(context);
-}
+  PendingReply(const PendingReply&) = delete;
+  PendingReply& operator=(const PendingReply&) = delete;
+
+  void send(const app::CallResult& result) const {
+    if (result.ok) {
+      JSCValue* value = jsc_value_new_string(context_, result.payload.c_str());
+      webkit_script_message_reply_return_value(reply_, value);
+      g_object_unref(value);
+    } else {
+      webkit_script_message_reply_return_error_message(reply_, result.payload.c_str());
+    }
+  }
+
+ private:
+  WebKitScriptMessageReply* reply_;
+  JSCContext* context_;
+};
 
 }  // namespace
 
@@ -57,11 +72,14 @@ gboolean Bridge::onCall(WebKitUserContentManager*, JSCValue* message, WebKitScri
     webkit_script_message_reply_return_error_message(reply, "a call names its operation");
     return TRUE;
   }
-  webkit_script_message_reply_ref(reply);
-  auto* context = static_cast<JSCContext*>(g_object_ref(jsc_value_get_context(message)));
-  bridge->workers_.run([bridge, request = *request, reply, context] {
+  // The worker hands its only hold on the reply on to the main thread, so
+  // the reply is let go there, whether it is sent or dropped.
+  auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(message));
+  bridge->workers_.run([bridge, request = *request, pending = std::move(pending)]() mutable {
     app::CallResult result = bridge->bindings_.call(request.op, request.argsJson);
-    onMainThread([reply, context, result = std::move(result)] { sendReply(reply, context, result); });
+    onMainThread([bridge, pending = std::move(pending), result = std::move(result)] {
+      if (!bridge->closed_) pending->send(result);
+    });
   });
   return TRUE;
 }

@@ -5,8 +5,12 @@
 // from the main thread. A second handler, "varnelReady", is how the page
 // says it has subscribed to events (page_events.h).
 //
-// attach() and the handlers run on the main thread. The Bindings table is
-// used from many workers at once, as it allows.
+// Once close() has run (when the window goes), no reply is sent any more:
+// calls still running end without one, and calls the workers drop unrun
+// release their reply with it.
+//
+// attach(), close() and the handlers run on the main thread. The Bindings
+// table is used from many workers at once, as it allows.
 #pragma once
 
 #include <webkit/webkit.h>
@@ -31,6 +35,7 @@ class Bridge {
       : bindings_(bindings), workers_(workers), events_(events) {}
 
   void attach(WebKitUserContentManager* manager);
+  void close() { closed_ = true; }
 
   // The operation and its arguments from a posted message; nothing when the
   // message is not an object naming its operation with a text.
@@ -44,6 +49,7 @@ class Bridge {
   const app::Bindings& bindings_;
   Workers& workers_;
   PageEvents& events_;
+  bool closed_ = false;  // main thread only
 };
 
 }  // namespace varnel::shell::desktop

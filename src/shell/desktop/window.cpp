@@ -21,10 +21,15 @@ namespace {
 constexpr int initialWidth = 1400, initialHeight = 900;
 constexpr int minimumWidth = 1000, minimumHeight = 650;
 constexpr GdkRGBA background{14 / 255.0f, 19 / 255.0f, 28 / 255.0f, 1.0f};  // 0E131C
+// Threads for bound calls and hooks: enough for an import or a dialog to
+// wait beside views, the start-up hook and the close guard; further calls
+// queue.
+constexpr std::size_t callThreads = 4;
 
 // Everything one window needs, alive for the whole run.
 struct Program {
-  explicit Program(app::App& a) : app(a), bindings(a), shell(events), bridge(bindings, workers, events) {}
+  explicit Program(app::App& a)
+      : app(a), bindings(a), workers(callThreads), shell(events), bridge(bindings, workers, events) {}
 
   app::App& app;
   app::Bindings bindings;
@@ -56,6 +61,15 @@ void lendToDriver(WebKitWebContext* context, WebKitWebView* view) {
                    view);
 }
 
+// From here on nothing reaches the page: replies and events that were on
+// their way are dropped, even those the main loop runs in its last turn.
+void onWindowGone(gpointer data) {
+  auto* program = static_cast<Program*>(data);
+  program->bridge.close();
+  program->events.attach(nullptr);
+  g_main_loop_quit(program->loop);
+}
+
 void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   if (event == WEBKIT_LOAD_STARTED) static_cast<Program*>(data)->events.pageLoading();
 }
@@ -82,7 +96,7 @@ void connectPage(Program& program, WebKitWebView* view, GtkWindow* window) {
   acceptFileDrops(view, [&program](std::vector<std::string> paths) { program.events.post("drop", jsonList(paths)); });
   // The page's window.close(), or a driver closing it, asks like the user.
   g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_window_close), window);
-  g_signal_connect_swapped(window, "destroy", G_CALLBACK(g_main_loop_quit), program.loop);
+  g_signal_connect_swapped(window, "destroy", G_CALLBACK(onWindowGone), &program);
 }
 
 }  // namespace
@@ -115,8 +129,11 @@ std::optional<std::string> runWindow(app::App& app, Automation automation) {
   gtk_window_present(window);
   g_main_loop_run(program.loop);
 
+  // Workers waiting on a dialog get its cancelled answer; calls not begun are
+  // dropped, and those running are waited for before the record they use
+  // goes.
   program.shell.shutdown();
-  program.workers.wait();
+  program.workers.close();
   g_main_loop_unref(program.loop);
   return std::nullopt;
 }
