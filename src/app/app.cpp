@@ -1,10 +1,14 @@
 #include "app/app.h"
 
+#include <chrono>
+
 namespace varnel::app {
 
 namespace {
 
 constexpr const char* settingsNotice = "Settings were unreadable. Safe defaults are active.";
+// Start-up reads one small file; a call that waits longer than this is told so.
+constexpr auto settingsWait = std::chrono::seconds(10);
 
 }  // namespace
 
@@ -24,7 +28,9 @@ void App::startup(Shell& shell) {
   {
     std::unique_lock lock(mu_);
     prefs_ = std::move(loaded.settings);
+    settingsLoaded_ = true;
   }
+  settingsLoadedChanged_.notify_all();
   if (loaded.error) emit("notice", settingsNotice);
 }
 
@@ -76,22 +82,30 @@ void App::Clear() {
   docs_.clear();
 }
 
+template <typename Lock>
+void App::awaitSettings(Lock& lock) const {
+  if (!settingsLoadedChanged_.wait_for(lock, settingsWait, [this] { return settingsLoaded_; })) {
+    throw OperationError(refusal::settingsLoading);
+  }
+}
+
 storage::Settings App::GetSettings() const {
   std::shared_lock lock(mu_);
+  awaitSettings(lock);
   return prefs_;
 }
 
-void App::SaveSettings(const storage::Settings& received) {
+void App::SaveSettings(const SettingsChange& change) {
   std::unique_lock lock(mu_);
-  storage::Settings stored = received;
-  stored.MaskSensitive = true;
-  stored.Recent = received.RememberRecent ? prefs_.Recent : std::vector<std::string>{};
+  awaitSettings(lock);
+  storage::Settings stored = change.appliedTo(prefs_);
   if (storage::Error failure = store_.Save(stored)) throw OperationError(*failure);
   prefs_ = std::move(stored);
 }
 
 void App::ClearRecent() {
   std::unique_lock lock(mu_);
+  awaitSettings(lock);
   prefs_.Recent.clear();
   if (storage::Error failure = store_.Save(prefs_)) throw OperationError(*failure);
 }

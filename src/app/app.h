@@ -13,6 +13,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/settings_change.h"
 #include "app/shell.h"
 #include "config/comparison.h"
 #include "config/document.h"
@@ -38,6 +40,7 @@ namespace refusal {
 inline constexpr const char* importRunning = "an import is already running";
 inline constexpr const char* waitForImport = "wait for the current import";
 inline constexpr const char* chooseLoadedFile = "choose a loaded file";
+inline constexpr const char* settingsLoading = "preferences are still loading";
 inline constexpr const char* chooseLoadedPair = "choose both a loaded actual file and a baseline";
 // Outputs, in the order each operation tests them.
 inline constexpr const char* emptyPreview = "load at least one configuration file";
@@ -75,9 +78,15 @@ class App {
   void Remove(const std::string& id);
   void Clear();
 
-  // Preferences.
+  // Preferences. They are those of the settings file only once start-up has
+  // read it: until then these calls wait for it (a few seconds at most, then
+  // they fail with "preferences are still loading"), so that nothing is
+  // shown or saved from the defaults the file is about to replace.
+  // SaveSettings changes only the fields the change carries; the record form
+  // changes all four that the page's form holds.
   storage::Settings GetSettings() const;
-  void SaveSettings(const storage::Settings& received);
+  void SaveSettings(const SettingsChange& change);
+  void SaveSettings(const storage::Settings& form) { SaveSettings(SettingsChange::of(form)); }
   void ClearRecent();
 
   // Views, computed afresh under the shared lock on every call. Inspect
@@ -135,6 +144,9 @@ class App {
   Totals totals(const std::string& absolute) const;
   void add(config::Document doc, const std::string& absolute);
   void finishImport(bool limit);
+  // Waits, holding `lock` on mu_, until start-up has read the settings file.
+  template <typename Lock>
+  void awaitSettings(Lock& lock) const;
   std::vector<config::Summary> summaries() const;  // caller holds mu_
   // The last documents with these IDs (one may fill both roles); the caller
   // holds mu_. Throws OperationError when either is not loaded.
@@ -157,6 +169,8 @@ class App {
   mutable std::shared_mutex mu_;
   std::vector<config::SharedDocument> docs_;
   storage::Settings prefs_;
+  bool settingsLoaded_ = false;  // start-up has put the file's record in prefs_
+  mutable std::condition_variable_any settingsLoadedChanged_;
   bool busy_ = false;
   storage::SettingsStore store_;
 };
