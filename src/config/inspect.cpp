@@ -1,5 +1,7 @@
 #include "config/inspect.h"
 
+#include "config/messages.h"
+#include "config/text.h"
 #include "config/view_index.h"
 
 namespace varnel::config {
@@ -19,6 +21,28 @@ Keeps keepsFor(std::string_view name) {
   return [](const Entry&, std::uint8_t) { return true; };
 }
 
+bool diagnosticPasses(std::string_view filterName, const Diagnostic& d) {
+  if (filterName == filter::errors) return d.Severity == severity::error;
+  if (filterName == filter::warnings) return d.Severity == severity::warning;
+  if (filterName == filter::empty) return d.Code == code::empty;
+  if (filterName == filter::possibleSecrets) return d.Code == code::secret;
+  if (filterName == filter::references) return d.Code == code::unresolvedReference || d.Code == code::cyclicReference;
+  return true;
+}
+
+bool diagnosticFound(const NormalQuery& q, const Diagnostic& d) {
+  if (q.search.empty()) return true;
+  return q.searchMatches(toLowerSimple(d.Key)) || q.searchMatches(toLowerSimple(d.Message));
+}
+
+void listDiagnostics(const Document& doc, const NormalQuery& q, DocumentView& view) {
+  for (const Diagnostic& d : doc.Diagnostics) {
+    if (!diagnosticPasses(q.filter, d) || !diagnosticFound(q, d)) continue;
+    if (view.Diagnostics.size() < diagnosticsListed) view.Diagnostics.push_back(d);
+    ++view.DiagnosticsTotal;
+  }
+}
+
 }  // namespace
 
 DocumentView Inspect(const Document& doc, const Query& query) {
@@ -28,7 +52,7 @@ DocumentView Inspect(const Document& doc, const Query& query) {
 
   DocumentView view;
   view.Summary = summaryOf(doc, ix);
-  view.Diagnostics = doc.Diagnostics;
+  listDiagnostics(doc, q, view);
   view.Page = q.page;
   const Keeps keeps = keepsFor(q.filter);
   Pager pager(q);
