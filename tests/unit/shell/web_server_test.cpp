@@ -58,10 +58,10 @@ TEST_P(Browser, ServesThePageWithItsPolicyWithoutAToken) {
   EXPECT_EQ(res->get_header_value("Content-Type"), "text/html; charset=utf-8");
   EXPECT_EQ(res->get_header_value("Content-Security-Policy"), page::contentSecurityPolicy);
   EXPECT_EQ(res->body, page::find("index.html")->bytes);
-  const auto script = http().Get("/assets/app.js");
+  const auto script = http().Get("/js/views/inspect.js");
   ASSERT_TRUE(script);
   EXPECT_EQ(script->get_header_value("Content-Type"), "text/javascript; charset=utf-8");
-  EXPECT_EQ(http().Get("/assets/missing.js")->status, 404);
+  EXPECT_EQ(http().Get("/js/missing.js")->status, 404);
 }
 
 TEST_P(Browser, RefusesAnyOtherHost) {
