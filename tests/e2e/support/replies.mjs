@@ -35,10 +35,19 @@ export async function holdReplies(page, operation) {
   return {
     // How many calls have been answered by the backend so far.
     count: () => held.length,
-    // Resolves once `count` calls have reached the backend.
-    arrived(count = 1) {
+    // Resolves once `count` calls have reached the backend; fails after
+    // `seconds` naming how many did.
+    arrived(count = 1, seconds = 10) {
       if (held.length >= count) return Promise.resolve();
-      return new Promise((resolve) => waiters.push({ count, resolve }));
+      return new Promise((resolve, reject) => {
+        const waiter = { count, resolve };
+        waiters.push(waiter);
+        setTimeout(() => {
+          if (!waiters.includes(waiter)) return;
+          waiters.splice(waiters.indexOf(waiter), 1);
+          reject(new Error(`${held.length} call(s) of ${operation}, not ${count}`));
+        }, seconds * 1000);
+      });
     },
     // Lets the reply to call number `index` (from 0) go to the page.
     release: (index) => send(held[index]),
