@@ -31,6 +31,15 @@ function updateFilters() {
   select.value = state.filter;
 }
 
+// A view drawn for another mode than the last one starts at its top, not
+// at the offset the previous view was scrolled to.
+let drawnMode = null;
+function drawn() {
+  if (drawnMode === state.mode) return;
+  drawnMode = state.mode;
+  $('content').scrollTop = 0;
+}
+
 export async function render() {
   const view = ticket('view');
 
@@ -43,10 +52,12 @@ export async function render() {
 
   if (state.mode === 'settings') {
     renderSettings();
+    drawn();
     return;
   }
   if (state.files.length === 0) {
     showEmptyState();
+    drawn();
     return;
   }
   const query = {
@@ -58,6 +69,7 @@ export async function render() {
   };
   try {
     await viewBuilders[state.mode](query, view);
+    drawn();
   } catch (error) {
     if (superseded(error) || !view.current()) return;
     setNotice(failureText(error));

@@ -160,3 +160,14 @@ test('body key cells are header cells, and the third column is as wide in the co
   assert.equal(measures.third, '240px');
   assert.equal(measures.second, '190px');
 });
+
+test('a view switched to starts at its top, not where the last one was scrolled', async (t) => {
+  const big = envFile(tempFolder(t), 'big.env', 100, numberedKeys);
+  const { page } = await session.open(t, { files: [big] });
+  await waitForView(page, '.diagnostics');
+  await page.$eval('#content', (c) => { c.scrollTop = c.scrollHeight; });
+  assert.ok((await page.$eval('#content', (c) => c.scrollTop)) > 0);
+  await showView(page, 'compare', 'Compare configurations');
+  await waitForView(page, '#transpose');
+  assert.equal(await page.$eval('#content', (c) => c.scrollTop), 0);
+});
