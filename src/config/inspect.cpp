@@ -1,5 +1,7 @@
 #include "config/inspect.h"
 
+#include <algorithm>
+
 #include "config/messages.h"
 #include "config/text.h"
 #include "config/view_index.h"
@@ -30,9 +32,20 @@ bool diagnosticPasses(std::string_view filterName, const Diagnostic& d) {
   return true;
 }
 
+// Whether `text`, lower-cased, holds the lower-cased `needle`. Keys and
+// messages are nearly always ASCII, which is compared in place: a search
+// runs over every diagnostic of the file on each keystroke's render.
+bool holdsLowered(std::string_view text, std::string_view needle) {
+  if (skipAscii(text, 0) != text.size()) return toLowerSimple(text).find(needle) != std::string::npos;
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
+  const auto found = std::search(text.begin(), text.end(), needle.begin(), needle.end(),
+                                 [&](char a, char b) { return lower(a) == b; });
+  return found != text.end();
+}
+
 bool diagnosticFound(const NormalQuery& q, const Diagnostic& d) {
   if (q.search.empty()) return true;
-  return q.searchMatches(toLowerSimple(d.Key)) || q.searchMatches(toLowerSimple(d.Message));
+  return holdsLowered(d.Key, q.search) || holdsLowered(d.Message, q.search);
 }
 
 void listDiagnostics(const Document& doc, const NormalQuery& q, DocumentView& view) {

@@ -222,6 +222,21 @@ TEST(Inspect, DiagnosticsMatchSearchAndFilter) {
   EXPECT_EQ(Inspect(doc, Query{}).Diagnostics, doc.Diagnostics) << "no search and no filter: every diagnostic";
 }
 
+TEST(Inspect, DiagnosticSearchIgnoresLetterCaseBeyondAscii) {
+  Document doc;
+  doc.Issue("warning", "made", "Größe", 0, "Ärger im Wert.");
+  doc.Issue("warning", "made", "PLAIN_KEY", 0, "Plain text.");
+  const std::vector<std::pair<std::string, Strings>> cases = {
+      {"größe", {"Größe"}}, {"ÄRGER", {"Größe"}}, {"plain_k", {"PLAIN_KEY"}}, {"TEXT.", {"PLAIN_KEY"}},
+      {"GRÖSSE", {}},  // the simple mapping does not turn ß into ss
+  };
+  for (const auto& [search, want] : cases) {
+    Strings keys;
+    for (const auto& d : Inspect(doc, Query{0, 0, search, "", false}).Diagnostics) keys.push_back(d.Key);
+    EXPECT_EQ(keys, want) << search;
+  }
+}
+
 TEST(Inspect, DiagnosticsListStopsAtTheLimitButCountsAll) {
   Document doc;
   for (std::size_t i = 0; i < diagnosticsListed + 1; ++i) doc.Issue("warning", "empty", "k" + std::to_string(i), 0, "Empty value.");
