@@ -34,9 +34,10 @@ const firstKey = '.table-scroll tbody code';
 
 // ---------------------------------------------------------------------------
 // The files: ten variables per service, 100,000 entries. Each service has
-// two possible secrets and an empty value, each with its diagnostic, so
-// every Inspect reply carries 30,000 diagnostics; with --few-findings only
-// every 200th service has them: 150 diagnostics, fewer than the page lists.
+// two possible secrets and an empty value, each with its diagnostic: 30,000
+// findings, of which an Inspect reply carries the first 200 that match; with
+// --few-findings only every 200th service has them: 150 diagnostics, fewer
+// than the page lists.
 // The second file differs in some values and swaps one key for another in
 // every seventh service.
 

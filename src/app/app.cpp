@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <chrono>
 #include <utility>
 
 namespace varnel::app {
@@ -7,6 +8,8 @@ namespace varnel::app {
 namespace {
 
 constexpr const char* settingsNotice = "Settings were unreadable. Safe defaults are active.";
+// Start-up reads one small file; a call that waits longer than this is told so.
+constexpr auto settingsWait = std::chrono::seconds(10);
 
 }  // namespace
 
@@ -27,6 +30,7 @@ void App::startup(Shell& shell) {
   attach(shell);
   storage::Loaded loaded = store_.Load();
   state_.write()->prefs = std::move(loaded.settings);
+  settingsRead_.open();
   if (loaded.error) emit("notice", settingsNotice);
 }
 
@@ -72,13 +76,19 @@ void App::Clear() {
   }
 }
 
-storage::Settings App::GetSettings() const { return state_.read()->prefs; }
+void App::awaitSettings() const {
+  if (!settingsRead_.await(settingsWait)) throw OperationError(refusal::settingsLoading);
+}
 
-void App::SaveSettings(const storage::Settings& received) {
+storage::Settings App::GetSettings() const {
+  awaitSettings();
+  return state_.read()->prefs;
+}
+
+void App::SaveSettings(const SettingsChange& change) {
+  awaitSettings();
   std::lock_guard writing(settingsWrites_);
-  storage::Settings stored = received;
-  stored.MaskSensitive = true;
-  stored.Recent = received.RememberRecent ? GetSettings().Recent : std::vector<std::string>{};
+  storage::Settings stored = change.appliedTo(state_.read()->prefs);
   if (storage::Error failure = store_.Save(stored)) throw OperationError(*failure);
   auto state = state_.write();
   // A path an import added meanwhile stays; the import's end writes it.
@@ -87,6 +97,7 @@ void App::SaveSettings(const storage::Settings& received) {
 }
 
 void App::ClearRecent() {
+  awaitSettings();
   std::lock_guard writing(settingsWrites_);
   storage::Settings cleared;
   {

@@ -27,7 +27,9 @@
 
 #include "app/guarded.h"
 #include "app/loaded_file.h"
+#include "app/settings_change.h"
 #include "app/shell.h"
+#include "app/startup_gate.h"
 #include "app/workspace.h"
 #include "model/document.h"
 #include "storage/settings.h"
@@ -46,6 +48,7 @@ namespace refusal {
 inline constexpr const char* importRunning = "an import is already running";
 inline constexpr const char* waitForImport = "wait for the current import";
 inline constexpr const char* chooseLoadedFile = "choose a loaded file";
+inline constexpr const char* settingsLoading = "preferences are still loading";
 inline constexpr const char* chooseLoadedPair = "choose both a loaded actual file and a baseline";
 // Outputs, in the order each operation tests them.
 inline constexpr const char* emptyPreview = "load at least one configuration file";
@@ -84,9 +87,15 @@ class App {
   void Remove(const std::string& id);
   void Clear();
 
-  // Preferences.
+  // Preferences. They are those of the settings file only once start-up has
+  // read it: until then these calls wait for it (a few seconds at most, then
+  // they fail with "preferences are still loading"), so that nothing is
+  // shown or saved from the defaults the file is about to replace.
+  // SaveSettings changes only the fields the change carries; the record form
+  // changes all four that the page's form holds.
   storage::Settings GetSettings() const;
-  void SaveSettings(const storage::Settings& received);
+  void SaveSettings(const SettingsChange& change);
+  void SaveSettings(const storage::Settings& form) { SaveSettings(SettingsChange::of(form)); }
   void ClearRecent();
 
   // Views, computed afresh from the current snapshot on every call. Inspect
@@ -151,6 +160,9 @@ class App {
   Totals totals(const std::string& absolute) const;
   void add(config::Document doc, const std::string& absolute);
   void finishImport(bool limit);
+  // Waits until start-up has read the settings file; throws
+  // OperationError("preferences are still loading") when that takes too long.
+  void awaitSettings() const;
   // The last files with these IDs (one may fill both roles). Throws
   // OperationError when either is not loaded.
   static std::pair<const LoadedFile*, const LoadedFile*> baselineFiles(const Workspace& files,
@@ -172,6 +184,7 @@ class App {
 
   std::atomic<Shell*> ctx_{nullptr};
   Guarded<State> state_;
+  StartupGate settingsRead_;
   // Keeps the settings file's writes in the order the preferences changed,
   // without the state's lock held while the file is written. Taken before
   // that lock, never while holding it.

@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "model/text.h"
 #include "wire/document_json.h"
@@ -40,27 +41,30 @@ class Args {
     return out;
   }
 
-  storage::Settings settings(std::size_t i) const {
+  // Only the members present change; "maskSensitive" and "recent" are
+  // checked for their type like the rest but change nothing (App keeps the
+  // mask on and never takes the recent list from the page).
+  SettingsChange settingsChange(std::size_t i) const {
     const Json& v = at(i, &Json::is_object, "a settings object");
-    // Like any decoded record: absent members are zero values.
-    storage::Settings s{"", false, false, "", false, {}};
-    auto read = [&](const char* key, auto& field) {
+    auto read = [&]<typename T>(const char* key, std::optional<T>& field) {
       const Json* member = find(v, key);
       if (member == nullptr) return;
-      using T = std::decay_t<decltype(field)>;
       try {
         field = member->get<T>();
       } catch (const Json::exception&) {
         wrongType(i, "a settings object");
       }
     };
-    read("theme", s.Theme);
-    read("maskSensitive", s.MaskSensitive);
-    read("rememberRecent", s.RememberRecent);
-    read("exportFormat", s.ExportFormat);
-    read("recursive", s.Recursive);
-    read("recent", s.Recent);
-    return s;
+    SettingsChange change;
+    std::optional<bool> mask;
+    std::optional<std::vector<std::string>> recent;
+    read("theme", change.Theme);
+    read("maskSensitive", mask);
+    read("rememberRecent", change.RememberRecent);
+    read("exportFormat", change.ExportFormat);
+    read("recursive", change.Recursive);
+    read("recent", recent);
+    return change;
   }
 
   // Like any decoded record: absent members are zero values, and a member of
@@ -134,7 +138,7 @@ const std::map<std::string, Operation, std::less<>>& table() {
       {"Remove", {1, [](App& a, const Args& x, auto& w) { a.Remove(x.text(0)), w.null(); }}},
       {"Clear", {0, [](App& a, const Args&, auto& w) { a.Clear(), w.null(); }}},
       {"GetSettings", {0, [](App& a, const Args&, auto& w) { storage::writeJson(w, a.GetSettings()); }}},
-      {"SaveSettings", {1, [](App& a, const Args& x, auto& w) { a.SaveSettings(x.settings(0)), w.null(); }}},
+      {"SaveSettings", {1, [](App& a, const Args& x, auto& w) { a.SaveSettings(x.settingsChange(0)), w.null(); }}},
       {"ClearRecent", {0, [](App& a, const Args&, auto& w) { a.ClearRecent(), w.null(); }}},
       {"Inspect", {2, [](App& a, const Args& x, auto& w) { config::writeJson(w, a.Inspect(x.text(0), x.query(1))); }}},
       {"Compare", {1, [](App& a, const Args& x, auto& w) { config::writeJson(w, a.Compare(x.query(0))); }}},

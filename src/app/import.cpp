@@ -101,7 +101,7 @@ void App::add(config::Document doc, const std::string& absolute) {
 void App::finishImport(bool limit) {
   {
     std::lock_guard writing(settingsWrites_);
-    const storage::Settings prefs = GetSettings();
+    const storage::Settings prefs = state_.read()->prefs;
     if (prefs.RememberRecent) store_.Save(prefs);  // a failure here is not the import's
   }
   if (limit) emit("notice", limits::notice);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <future>
 #include <thread>
@@ -85,6 +86,33 @@ TEST_F(Preferences, SaveSettingsKeepsRecentInForceAndIgnoresTheReceivedOne) {
   received.RememberRecent = true;
   app.SaveSettings(received);
   EXPECT_TRUE(app.GetSettings().Recent.empty()) << "switching back on starts from an empty list";
+}
+
+TEST_F(Preferences, ChangeWithoutRememberKeepsTheRecentList) {
+  startWith(R"({"rememberRecent": true, "recent": ["/kept.env"], "exportFormat": "json"})");
+  app.SaveSettings(SettingsChange{.Theme = "system", .RememberRecent = {}, .ExportFormat = {}, .Recursive = {}});
+  const storage::Settings s = app.GetSettings();
+  EXPECT_EQ(s.Theme, "system");
+  EXPECT_EQ(s.ExportFormat, "json");
+  EXPECT_TRUE(s.RememberRecent);
+  EXPECT_EQ(s.Recent, std::vector<std::string>{"/kept.env"});
+  EXPECT_NE(test::readFile(file()).find("/kept.env"), std::string::npos);
+}
+
+// The desktop window reads the settings file while the page loads: a page
+// that asks or saves first must meet the file's preferences, not the
+// defaults they are about to replace.
+TEST_F(Preferences, SettingsCallsWaitForStartUp) {
+  config.write("KESTRAVEN/Varnel/settings.json", R"({"rememberRecent": true, "recent": ["/kept.env"]})");
+  auto early = std::async(std::launch::async, [this] { return app.GetSettings(); });
+  auto save = std::async(std::launch::async, [this] { app.SaveSettings(SettingsChange{.Theme = "system", .RememberRecent = {}, .ExportFormat = {}, .Recursive = {}}); });
+  EXPECT_EQ(early.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout) << "no answer before start-up";
+  app.startup(shell);
+  EXPECT_EQ(early.get().Recent, std::vector<std::string>{"/kept.env"});
+  save.get();
+  EXPECT_EQ(app.GetSettings().Theme, "system");
+  EXPECT_EQ(app.GetSettings().Recent, std::vector<std::string>{"/kept.env"});
+  EXPECT_NE(test::readFile(file()).find("/kept.env"), std::string::npos) << "the file keeps its recent list";
 }
 
 TEST_F(Preferences, InvalidSaveChangesNothing) {

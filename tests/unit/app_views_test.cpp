@@ -159,7 +159,7 @@ TEST_F(BoundViews, JsonFormsKeepTheirKeyOrder) {
   const std::string example = load("b.env", "A=\nB=\n");
 
   const Json view = Json::parse(call("Inspect", "[\"" + actual + "\", {}]").payload);
-  EXPECT_EQ(keysOf(view), (Strings{"summary", "entries", "diagnostics", "total", "page", "pages"}));
+  EXPECT_EQ(keysOf(view), (Strings{"summary", "entries", "diagnostics", "diagnosticsTotal", "total", "page", "pages"}));
   EXPECT_EQ(keysOf(view["summary"]),
             (Strings{"id", "name", "path", "format", "valid", "keys", "errors", "warnings", "empty", "secrets"}));
 

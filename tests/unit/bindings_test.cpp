@@ -57,14 +57,46 @@ TEST_F(BindingsTable, EncodesResultsAndPassesFailuresOn) {
   EXPECT_EQ(r.payload, "null");
   EXPECT_EQ(app.GetSettings().Theme, "system");
 
-  r = bindings.call("SaveSettings", R"([{"exportFormat": "json"}])");
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.payload, "invalid theme") << "absent members decode as empty";
+  r = bindings.call("SaveSettings", R"([{"exportFormat": "txt"}])");
+  EXPECT_TRUE(r.ok) << r.payload;
+  EXPECT_EQ(app.GetSettings().Theme, "system") << "absent members keep the values in force";
+  EXPECT_EQ(app.GetSettings().ExportFormat, "txt");
 
   r = bindings.call("LoadPaths", R"([["/no/such/file.json"]])");
   EXPECT_TRUE(r.ok);
   EXPECT_NE(r.payload.find("\"name\": \"file.json\""), std::string::npos) << r.payload;
   EXPECT_NE(r.payload.find("\"errors\": 1"), std::string::npos);
+}
+
+// A save that does not name "rememberRecent" did not mean to touch the recent
+// list; only one that switches remembering off empties it.
+TEST_F(BindingsTable, SaveSettingsChangesOnlyTheMembersItCarries) {
+  struct Case {
+    std::string record;
+    bool remember;
+    std::vector<std::string> recent;
+  };
+  const std::vector<Case> cases = {
+      {R"({})", true, {"/kept.env"}},
+      {R"({"theme": "system"})", true, {"/kept.env"}},
+      {R"({"theme": "dark", "exportFormat": "json", "recursive": true})", true, {"/kept.env"}},
+      {R"({"recent": [], "maskSensitive": false})", true, {"/kept.env"}},
+      {R"({"rememberRecent": true, "recent": ["/from/page.env"]})", true, {"/kept.env"}},
+      {R"({"rememberRecent": false})", false, {}},
+  };
+  for (const auto& c : cases) {
+    config.write("KESTRAVEN/Varnel/settings.json", R"({"rememberRecent": true, "recent": ["/kept.env"]})");
+    App fresh{storage::SettingsStore([this](std::string&) -> std::optional<std::string> { return config.path(); })};
+    fresh.startup(shell);
+    const CallResult r = Bindings(fresh).call("SaveSettings", "[" + c.record + "]");
+    ASSERT_TRUE(r.ok) << c.record << ": " << r.payload;
+    EXPECT_EQ(fresh.GetSettings().RememberRecent, c.remember) << c.record;
+    EXPECT_EQ(fresh.GetSettings().Recent, c.recent) << c.record;
+    EXPECT_TRUE(fresh.GetSettings().MaskSensitive) << c.record;
+    App reread{storage::SettingsStore([this](std::string&) -> std::optional<std::string> { return config.path(); })};
+    reread.startup(shell);
+    EXPECT_EQ(reread.GetSettings().Recent, c.recent) << c.record << ": the file agrees";
+  }
 }
 
 TEST(BindingsNames, ListsEveryOperation) {

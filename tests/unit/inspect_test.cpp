@@ -184,13 +184,71 @@ TEST(Inspect, MasksValuesUnlessRevealed) {
   EXPECT_EQ(doc.Entries[6].Value, "abc") << "the document is not changed";
 }
 
-TEST(Inspect, SummaryAndDiagnosticsAreWhole) {
+TEST(Inspect, SummaryIsWhole) {
   const Loaded doc = loaded("app.env", "A=\nB=x\nPASSWORD=y\n");
   for (const Query& q : {Query{}, Query{5, 1, "zzz", "errors", false}, Query{0, 1, "b", "empty", true}}) {
-    const DocumentView v = Inspect(doc, q);
-    EXPECT_EQ(v.Diagnostics, doc.Diagnostics);
-    EXPECT_EQ(v.Summary, doc.Summary(doc.id));
+    EXPECT_EQ(Inspect(doc, q).Summary, doc.Summary(doc.id));
   }
+}
+
+// Diagnostics follow the search and the filter, whatever the page, and are
+// listed up to diagnosticsListed while the count covers all that match.
+TEST(Inspect, DiagnosticsMatchSearchAndFilter) {
+  Loaded doc = loaded("app.env", "A=\nDB_URL=${NOPE}\nPASSWORD=y\nB=x\n");
+  doc.Issue("error", "syntax", "B", 4, "Made up for the test.");
+  auto codes = [](const DocumentView& v) {
+    Strings out;
+    for (const auto& d : v.Diagnostics) out.push_back(d.Code + ":" + d.Key);
+    return out;
+  };
+  struct Case {
+    Query query;
+    Strings want;
+  };
+  const std::vector<Case> cases = {
+      {Query{0, 0, "", "errors", false}, {"syntax:B"}},
+      {Query{0, 0, "", "warnings", false}, {"unresolved reference:DB_URL", "empty:A", "secret:PASSWORD"}},
+      {Query{0, 0, "", "empty", false}, {"empty:A"}},
+      {Query{0, 0, "", "possible secrets", false}, {"secret:PASSWORD"}},
+      {Query{0, 0, "", "references", false}, {"unresolved reference:DB_URL"}},
+      {Query{0, 0, "PASS", "", false}, {"secret:PASSWORD"}},
+      {Query{0, 0, "made UP", "all", false}, {"syntax:B"}},
+      {Query{0, 0, "nope", "missing", false}, {"unresolved reference:DB_URL"}},
+      {Query{0, 0, "zzz", "", false}, {}},
+      {Query{9, 1, "b", "errors", true}, {"syntax:B"}},
+  };
+  for (const auto& c : cases) {
+    const DocumentView v = Inspect(doc, c.query);
+    Strings got = codes(v);
+    std::erase_if(got, [](const std::string& s) { return s.starts_with("summary:"); });
+    EXPECT_EQ(got, c.want) << c.query.Search << " / " << c.query.Filter;
+    EXPECT_EQ(v.DiagnosticsTotal, std::int64_t(v.Diagnostics.size())) << c.query.Search << " / " << c.query.Filter;
+  }
+  EXPECT_EQ(Inspect(doc, Query{}).Diagnostics, doc.Diagnostics) << "no search and no filter: every diagnostic";
+}
+
+TEST(Inspect, DiagnosticSearchIgnoresLetterCaseBeyondAscii) {
+  Loaded doc;
+  doc.Issue("warning", "made", "Größe", 0, "Ärger im Wert.");
+  doc.Issue("warning", "made", "PLAIN_KEY", 0, "Plain text.");
+  const std::vector<std::pair<std::string, Strings>> cases = {
+      {"größe", {"Größe"}}, {"ÄRGER", {"Größe"}}, {"plain_k", {"PLAIN_KEY"}}, {"TEXT.", {"PLAIN_KEY"}},
+      {"GRÖSSE", {}},  // the simple mapping does not turn ß into ss
+  };
+  for (const auto& [search, want] : cases) {
+    Strings keys;
+    for (const auto& d : Inspect(doc, Query{0, 0, search, "", false}).Diagnostics) keys.push_back(d.Key);
+    EXPECT_EQ(keys, want) << search;
+  }
+}
+
+TEST(Inspect, DiagnosticsListStopsAtTheLimitButCountsAll) {
+  Loaded doc;
+  for (std::size_t i = 0; i < diagnosticsListed + 1; ++i) doc.Issue("warning", "empty", "k" + std::to_string(i), 0, "Empty value.");
+  const DocumentView v = Inspect(doc, Query{});
+  EXPECT_EQ(v.Diagnostics.size(), diagnosticsListed);
+  EXPECT_EQ(v.DiagnosticsTotal, std::int64_t(diagnosticsListed + 1));
+  EXPECT_EQ(v.Diagnostics.back().Key, "k" + std::to_string(diagnosticsListed - 1)) << "the first ones, in order";
 }
 
 // The workspace builds a file's index once and keeps it for every later

@@ -1,5 +1,9 @@
 #include "views/inspect.h"
 
+#include <algorithm>
+
+#include "model/messages.h"
+#include "model/text.h"
 #include "views/view_index.h"
 
 namespace varnel::config {
@@ -19,6 +23,39 @@ Keeps keepsFor(std::string_view name) {
   return [](const Entry&, std::uint8_t) { return true; };
 }
 
+bool diagnosticPasses(std::string_view filterName, const Diagnostic& d) {
+  if (filterName == filter::errors) return d.Severity == severity::error;
+  if (filterName == filter::warnings) return d.Severity == severity::warning;
+  if (filterName == filter::empty) return d.Code == code::empty;
+  if (filterName == filter::possibleSecrets) return d.Code == code::secret;
+  if (filterName == filter::references) return d.Code == code::unresolvedReference || d.Code == code::cyclicReference;
+  return true;
+}
+
+// Whether `text`, lower-cased, holds the lower-cased `needle`. Keys and
+// messages are nearly always ASCII, which is compared in place: a search
+// runs over every diagnostic of the file on each keystroke's render.
+bool holdsLowered(std::string_view text, std::string_view needle) {
+  if (skipAscii(text, 0) != text.size()) return toLowerSimple(text).find(needle) != std::string::npos;
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
+  const auto found = std::search(text.begin(), text.end(), needle.begin(), needle.end(),
+                                 [&](char a, char b) { return lower(a) == b; });
+  return found != text.end();
+}
+
+bool diagnosticFound(const NormalQuery& q, const Diagnostic& d) {
+  if (q.search.empty()) return true;
+  return holdsLowered(d.Key, q.search) || holdsLowered(d.Message, q.search);
+}
+
+void listDiagnostics(const Document& doc, const NormalQuery& q, DocumentView& view) {
+  for (const Diagnostic& d : doc.Diagnostics) {
+    if (!diagnosticPasses(q.filter, d) || !diagnosticFound(q, d)) continue;
+    if (view.Diagnostics.size() < diagnosticsListed) view.Diagnostics.push_back(d);
+    ++view.DiagnosticsTotal;
+  }
+}
+
 }  // namespace
 
 DocumentView Inspect(const IndexedDocument& indexed, const Query& query) {
@@ -28,7 +65,7 @@ DocumentView Inspect(const IndexedDocument& indexed, const Query& query) {
 
   DocumentView view;
   view.Summary = summaryOf(indexed);
-  view.Diagnostics = doc.Diagnostics;
+  listDiagnostics(doc, q, view);
   view.Page = q.page;
   const Keeps keeps = keepsFor(q.filter);
   Pager pager(q);

@@ -1,6 +1,6 @@
 // The Inspect view: one page of one document's entries that match a search
 // text and a filter, masked unless revealed, with the document's summary and
-// all of its diagnostics.
+// the first of its diagnostics that match the same search and filter.
 //
 //   DocumentView v = Inspect(IndexedDocument{id, doc, index}, Query{.Page = 0, .Size = 100, .Search = "db_"});
 //
@@ -18,10 +18,14 @@
 
 namespace varnel::config {
 
+// The most diagnostics one view lists; the count says how many matched.
+inline constexpr std::size_t diagnosticsListed = 200;
+
 struct DocumentView {
   config::Summary Summary;              // over all entries and diagnostics
   std::vector<Entry> Entries;           // the page, in document order, masked with Visible
-  std::vector<Diagnostic> Diagnostics;  // all of them, whatever the query
+  std::vector<Diagnostic> Diagnostics;  // the first diagnosticsListed that match, in document order
+  std::int64_t DiagnosticsTotal = 0;    // diagnostics matching search and filter
   std::int64_t Total = 0;               // entries matching search and filter
   std::int64_t Page = 0;                // after normalisation, possibly past the last page
   std::int64_t Pages = 1;               // at least 1
@@ -31,6 +35,12 @@ struct DocumentView {
 // diagnostic of that kind names; "empty" and "possible secrets" keep entries
 // so marked; every other text, "all" and "" included, keeps all. Pages hold
 // 100 entries unless the query asks for 1 to 200.
+//
+// Diagnostics match when the search text is in their key or their message
+// (letter case ignored) and the filter keeps them: "errors" and "warnings"
+// by severity, "empty", "possible secrets" and "references" by code
+// ("empty"; "secret"; "unresolved reference", "cyclic reference"), any other
+// filter all of them.
 DocumentView Inspect(const IndexedDocument& doc, const Query& query);
 
 }  // namespace varnel::config

@@ -9,7 +9,7 @@ void writeJson(JsonWriter& w, const DocumentView& v) {
   writeJsonList(w, v.Entries);
   w.key("diagnostics");
   writeJsonList(w, v.Diagnostics);
-  w.member("total", v.Total).member("page", v.Page).member("pages", v.Pages).endObject();
+  w.member("diagnosticsTotal", v.DiagnosticsTotal).member("total", v.Total).member("page", v.Page).member("pages", v.Pages).endObject();
 }
 
 void writeJson(JsonWriter& w, const Cell& c) {

@@ -1,6 +1,6 @@
-// The page the shells show: index.html, its script and its style sheet,
-// built into the program from frontend/dist at build time. Both shells serve
-// these files and nothing else, with the content-security policy below (the
+// The page the shells show: index.html, its script modules and its style
+// sheet, built into the program from frontend/page at build time. Both
+// shells serve these files and nothing else, with the content-security policy below (the
 // page carries the same policy in its own meta element).
 //
 // Everything here is immutable data and pure lookups: safe from any thread.
@@ -12,7 +12,7 @@
 namespace varnel::shell::page {
 
 struct File {
-  std::string_view path;   // relative to the page root: "index.html", "assets/app.js"
+  std::string_view path;   // relative to the page root: "index.html", "js/main.js"
   std::string_view bytes;
 };
 

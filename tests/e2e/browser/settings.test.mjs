@@ -4,6 +4,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { fixture, showView, textOf, waitForChips, waitForText } from '../support/page.mjs';
+import { failReplies, holdReplies, nextArguments } from '../support/replies.mjs';
 import { useBrowser } from '../support/workspace.mjs';
 
 const session = useBrowser();
@@ -115,4 +116,51 @@ test('the mask option asks before revealing and is put back on cancel', async (t
   await page.check('#mask-setting');
   await page.waitForFunction(() => !document.getElementById('reveal').checked);
   assert.equal(await page.locator('#dialog').isHidden(), true);
+});
+
+// Saving from a form that never knew the preferences in force would write
+// its blanks over them: the recent list and "remember" above all.
+test('until the start-up preferences are known the view shows them loading and cannot save', async (t) => {
+  const file = recent[0];
+  let held;
+  const { page, server } = await session.open(t, {
+    settingsFile: JSON.stringify({ rememberRecent: true, recent: [file] }),
+    prepare: async (p) => {
+      held = await holdReplies(p, 'GetSettings');
+    },
+  });
+  await showView(page, 'settings', 'Settings');
+  assert.equal(await page.isDisabled('#save-settings'), true, 'Save waits for the preferences');
+  assert.match(await textOf(page, '.settings'), /Loading preferences…/);
+  await held.stop();
+  await page.waitForFunction(() => document.getElementById('remember')?.checked === true);
+  assert.deepEqual(await page.locator('.recent button').allTextContents(), [file]);
+  await page.click('#save-settings');
+  await waitForText(page, '#status', 'Preferences saved');
+  assert.deepEqual(server.settingsOnDisk().recent, [file]);
+});
+
+test('after a failed start-up read the view fetches the preferences again before it saves', async (t) => {
+  const file = recent[0];
+  const { page, server } = await session.open(t, {
+    settingsFile: JSON.stringify({ rememberRecent: true, recent: [file] }),
+    prepare: (p) => failReplies(p, 'GetSettings', 'settings are out of reach'),
+  });
+  await waitForText(page, '#notice', 'settings are out of reach');
+  await showView(page, 'settings', 'Settings');
+  await page.waitForFunction(() => document.getElementById('remember')?.checked === true, undefined, { timeout: 5000 });
+  assert.deepEqual(await page.locator('.recent button').allTextContents(), [file]);
+  await page.click('#save-settings');
+  await waitForText(page, '#status', 'Preferences saved');
+  const saved = server.settingsOnDisk();
+  assert.deepEqual([saved.rememberRecent, saved.recent], [true, [file]]);
+});
+
+test('a save sends only the preferences the form holds', async (t) => {
+  const { page } = await openSettings(t, { settingsFile: remembered });
+  const sent = nextArguments(page, 'SaveSettings');
+  await page.click('#save-settings');
+  const [record] = await sent;
+  assert.deepEqual(Object.keys(record).sort(), ['exportFormat', 'recursive', 'rememberRecent', 'theme']);
+  await waitForText(page, '#status', 'Preferences saved');
 });

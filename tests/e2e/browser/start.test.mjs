@@ -18,7 +18,9 @@ test('an empty workspace shows the layout, the empty state and nothing to act on
   ]);
   assert.equal(await textOf(page, '#status'), 'Ready');
   assert.equal(await textOf(page, '#counts'), '0 files · 0 errors · 0 warnings');
-  assert.equal(await textOf(page, '#add-files'), '＋ Add files');
+  // The plus is drawn: a fullwidth plus sign is missing from common fonts.
+  assert.equal((await textOf(page, '#add-files')).trim(), 'Add files');
+  assert.equal(await page.locator('#add-files svg[aria-hidden="true"]').count(), 1);
   assert.ok(await page.locator('.empty-state #empty-add').isVisible());
   assert.equal(await page.locator('#notice').isHidden(), true);
   assert.equal(await page.locator('#tools').isHidden(), true);

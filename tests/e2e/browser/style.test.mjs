@@ -121,3 +121,53 @@ test('a narrow window narrows the sidebar and the margins, the footer and notice
   await page.setViewportSize({ width: 1000, height: 650 });
   assert.deepEqual(await measure(), { sidebar: 190, content: '20px', footer: '20px', notice: '20px', search: 240 });
 });
+
+test('at 1000 pixels and below the file chips wrap inside the window', async (t) => {
+  const folder = tempFolder(t);
+  const many = Array.from({ length: 8 }, (_, i) => envFile(folder, `service-${i}.env`, 3, numberedKeys));
+  const { page } = await session.open(t, { files: many });
+  for (const width of [1000, 800]) {
+    await page.setViewportSize({ width, height: 650 });
+    const strip = await page.$eval('#file-list', (list) => ({
+      overflowing: list.scrollWidth > list.clientWidth,
+      right: Math.max(...[...list.children].map((c) => c.getBoundingClientRect().right)),
+      edge: list.getBoundingClientRect().right,
+      rows: new Set([...list.children].map((c) => c.getBoundingClientRect().top)).size,
+    }));
+    assert.equal(strip.overflowing, false, `${width}: nothing runs out sideways`);
+    assert.ok(strip.right <= strip.edge, `${width}: every chip ends inside the strip`);
+    assert.ok(strip.rows > 1, `${width}: the chips wrap`);
+  }
+});
+
+test('body key cells are header cells, and the third column is as wide in the comparison', async (t) => {
+  const { page } = await session.open(t, { files: [fixture('ui/.env'), fixture('ui/.env.example')] });
+  await showView(page, 'compare', 'Compare configurations');
+  await waitForView(page, '.comparison tbody th');
+  const measures = await page.evaluate(() => {
+    const key = getComputedStyle(document.querySelector('.comparison tbody th'));
+    const head = getComputedStyle(document.querySelector('.comparison thead th'));
+    const third = getComputedStyle(document.querySelector('.comparison tbody tr > :nth-child(3)'));
+    const second = getComputedStyle(document.querySelector('.comparison tbody tr > :nth-child(2)'));
+    return {
+      key: [key.fontWeight, key.color, key.backgroundColor],
+      head: [head.fontWeight, head.color, head.backgroundColor],
+      third: third.minWidth,
+      second: second.minWidth,
+    };
+  });
+  assert.deepEqual(measures.key, measures.head);
+  assert.equal(measures.third, '240px');
+  assert.equal(measures.second, '190px');
+});
+
+test('a view switched to starts at its top, not where the last one was scrolled', async (t) => {
+  const big = envFile(tempFolder(t), 'big.env', 100, numberedKeys);
+  const { page } = await session.open(t, { files: [big] });
+  await waitForView(page, '.diagnostics');
+  await page.$eval('#content', (c) => { c.scrollTop = c.scrollHeight; });
+  assert.ok((await page.$eval('#content', (c) => c.scrollTop)) > 0);
+  await showView(page, 'compare', 'Compare configurations');
+  await waitForView(page, '#transpose');
+  assert.equal(await page.$eval('#content', (c) => c.scrollTop), 0);
+});

@@ -42,6 +42,8 @@ test('the window starts, answers Files and closes with status 0', async (t) => {
   await waitFor('the start sequence', () => driver.execute("return document.getElementById('empty-add') !== null"));
   assert.equal(await driver.execute("return document.getElementById('counts').textContent"),
     '0 files · 0 errors · 0 warnings');
+  // Drawn by modules the custom scheme served: the plus is an icon, not a glyph.
+  assert.equal(await driver.execute("return document.querySelector('#add-files svg') !== null"), true);
 
   const files = await driver.executeAsync(
     `const done = arguments[arguments.length - 1];

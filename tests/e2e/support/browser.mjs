@@ -25,10 +25,12 @@ export async function launchBrowser() {
     viewport: { width: 1400, height: 900 },
   });
   return {
-    async open(url) {
+    // `prepare(page)` runs before the page loads, to route its calls.
+    async open(url, prepare) {
       const page = await context.newPage();
       page.scriptErrors = [];
       page.on('pageerror', (error) => page.scriptErrors.push(error.message));
+      if (prepare) await prepare(page);
       await page.goto(url);
       return page;
     },

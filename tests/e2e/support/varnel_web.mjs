@@ -1,6 +1,6 @@
 // varnel-web in test mode for one test: its own configuration folder, its
 // address, and the test API for dialog answers and dropped files.
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
@@ -11,9 +11,10 @@ const binary = process.env.VARNEL_WEB ?? '../../build/src/shell/web/varnel-web';
 // `settingsFile` is written as the settings file before the server starts.
 export async function startVarnelWeb({ settingsFile } = {}) {
   const config = mkdtempSync(join(tmpdir(), 'varnel-e2e-config-'));
+  const settingsPath = join(config, 'KESTRAVEN/Varnel/settings.json');
   if (settingsFile !== undefined) {
     mkdirSync(join(config, 'KESTRAVEN/Varnel'), { recursive: true });
-    writeFileSync(join(config, 'KESTRAVEN/Varnel/settings.json'), settingsFile);
+    writeFileSync(settingsPath, settingsFile);
   }
   const child = start(binary, ['--test-mode'], { env: { ...process.env, XDG_CONFIG_HOME: config } });
   const url = await waitFor('the address of varnel-web', () => child.output.match(/http:\/\/127\.0\.0\.1:\d+\/#token=[0-9a-f]+/)?.[0]);
@@ -38,6 +39,8 @@ export async function startVarnelWeb({ settingsFile } = {}) {
     dialogsAsked: () => api('GET', '/api/test/requests'),
     drop: (paths) => api('POST', '/api/test/drop', paths),
     call: (op, args = []) => api('POST', `/api/call/${op}`, args),
+    // The settings file as it is on disk now.
+    settingsOnDisk: () => JSON.parse(readFileSync(settingsPath, 'utf8')),
     async stop() {
       await stop(child);
       rmSync(config, { recursive: true, force: true });

@@ -13,11 +13,12 @@ export function useBrowser() {
   });
   after(() => shared.browser.close());
 
-  // Starts a server (with `files` already loaded) and opens the page on it.
-  shared.open = async (t, { files = [], settingsFile } = {}) => {
+  // Starts a server (with `files` already loaded) and opens the page on it;
+  // `prepare(page)` runs before the page loads.
+  shared.open = async (t, { files = [], settingsFile, prepare } = {}) => {
     const server = await startVarnelWeb({ settingsFile });
     if (files.length) await server.call('LoadPaths', [files]);
-    const page = await shared.browser.open(server.url);
+    const page = await shared.browser.open(server.url, prepare);
     t.after(async () => {
       assert.deepEqual(page.scriptErrors, [], 'the page raised no script errors');
       await page.close();

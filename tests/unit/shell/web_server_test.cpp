@@ -29,11 +29,11 @@ TEST_P(Browser, ServesThePageWithItsPolicyWithoutAToken) {
   EXPECT_EQ(res.header("Content-Security-Policy"), page::contentSecurityPolicy);
   EXPECT_EQ(res.header("Cache-Control"), "no-store");
   EXPECT_EQ(res.body, page::find("index.html")->bytes);
-  const auto script = http().get("/assets/app.js");
+  const auto script = http().get("/js/views/inspect.js");
   EXPECT_EQ(script.header("Content-Type"), "text/javascript; charset=utf-8");
-  EXPECT_EQ(script.body, page::find("assets/app.js")->bytes);
-  EXPECT_EQ(http().get("/assets/%61pp.js").body, page::find("assets/app.js")->bytes);
-  EXPECT_EQ(http().get("/assets/missing.js").status, 404);
+  EXPECT_EQ(script.body, page::find("js/views/inspect.js")->bytes);
+  EXPECT_EQ(http().get("/js/views/%69nspect.js").body, page::find("js/views/inspect.js")->bytes);
+  EXPECT_EQ(http().get("/js/missing.js").status, 404);
 }
 
 TEST_P(Browser, RefusesAnyOtherHost) {

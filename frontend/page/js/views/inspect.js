@@ -1,0 +1,38 @@
+// The Inspect view: one file's figures, one page of its keys, and its
+// diagnostics.
+import { call } from '../bridge.js';
+import { $, escapeText, grouped } from '../format.js';
+import { answer } from '../replies.js';
+import { state } from '../state.js';
+import { diagnosticsSection, metricCell, paginationBar, valueCell, wirePagination } from './pieces.js';
+
+function keyTable(entries) {
+  const rows = entries.length
+    ? entries
+        .map((e) => `<tr><td><code>${escapeText(e.key)}</code></td><td><span class="tag">${escapeText(e.type)}</span></td><td>${valueCell(e)}</td></tr>`)
+        .join('')
+    : '<tr><td colspan="3" class="muted">No matching entries. Review diagnostics below.</td></tr>';
+  return `<div class="table-scroll"><table>
+    <thead><tr><th>Key path</th><th>Type</th><th>Value</th></tr></thead>
+    <tbody>${rows}</tbody>
+  </table></div>`;
+}
+
+export async function renderInspect(query, view) {
+  const result = await answer(view, call('Inspect', [state.selectedId, query]));
+  const { summary } = result;
+  $('content').innerHTML = `
+    <div class="metrics">
+      ${summary.valid ? metricCell('Syntax', 'Valid', 'good') : metricCell('Syntax', 'Invalid', 'error-text')}
+      ${metricCell('Normalized entries', grouped(summary.keys))}
+      ${metricCell('Empty values', escapeText(summary.empty))}
+      ${metricCell('Possible secrets', escapeText(summary.secrets))}
+    </div>
+    <section>
+      <div class="section-label"><h2>Key tree</h2><span>Containers and indexed arrays are explicit</span></div>
+      ${keyTable(result.entries)}
+      ${paginationBar(result.total, result.pages)}
+    </section>
+    ${diagnosticsSection(result.diagnostics, result.diagnosticsTotal)}`;
+  wirePagination();
+}
