@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "config/parse.h"
+#include "readers/parse.h"
 
 namespace {
 
@@ -37,8 +37,8 @@ std::string largeFile(int records) {
     out += std::string(id) + "_ENABLED=" + (i % 3 == 0 ? "true" : "false") + "\n";
     out += std::string(id) + "_DESCRIPTION=\"" + description + "\"\n";
     out += std::string(id) + "_API_TOKEN=" + pick("abcdefghijklmnopqrstuvwxyz0123456789", 32) + "\n";
-    out += std::string(id) + "_CALLBACK=https://" + w + ".example/hooks/" + std::to_string(i) + "?q=" +
-           std::to_string(rnd() % 1000000000) + "\n";
+    out += std::string(id) + "_CALLBACK=https://" + w + ".example/hooks/" + std::to_string(i) +
+           "?q=" + std::to_string(rnd() % 1000000000) + "\n";
     out += std::string(id) + "_OWNER_KEY=" +
            (i % 50 == 0 ? "ghp_" + pick("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", 36) : "owner-" + std::to_string(i)) +
            "\n";

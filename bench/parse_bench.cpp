@@ -4,14 +4,14 @@
 // With VARNEL_BENCH_WRITE=DIR set, writes the inputs to DIR/bench.json and
 // DIR/bench.toml and exits, for whole-process measurements.
 #include <benchmark/benchmark.h>
+#include <toml++/toml.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <toml++/toml.h>
 
-#include "config/json_tokenizer.h"
-#include "config/parse.h"
 #include "inputs.h"
+#include "readers/json_tokenizer.h"
+#include "readers/parse.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <sstream>
 #include <string>
 
-#include "config/json_tokenizer.h"
-#include "config/parse.h"
 #include "libfyaml_pass.h"
+#include "readers/json_tokenizer.h"
+#include "readers/parse.h"
 
 namespace {
 

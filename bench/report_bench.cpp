@@ -11,7 +11,6 @@
 // in use during the build (beyond what was in use before it) and the ratio
 // of the two; "Preview" builds only the first 262,145 bytes, as a preview.
 #include <benchmark/benchmark.h>
-
 #include <malloc.h>
 
 #include <atomic>
@@ -21,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "config/parse.h"
-#include "config/report.h"
-#include "config/view_index.h"
+#include "outputs/report.h"
+#include "readers/parse.h"
+#include "views/view_index.h"
 
 namespace {
 

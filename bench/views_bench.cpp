@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "config/baseline.h"
-#include "config/compare.h"
-#include "config/inspect.h"
-#include "config/parse.h"
-#include "config/view_index.h"
-#include "config/view_json.h"
+#include "readers/parse.h"
+#include "views/baseline.h"
+#include "views/compare.h"
+#include "views/inspect.h"
+#include "views/view_index.h"
+#include "wire/view_json.h"
 
 namespace {
 

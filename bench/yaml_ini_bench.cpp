@@ -17,8 +17,8 @@
 #include <sstream>
 #include <string>
 
-#include "config/parse.h"
 #include "libfyaml_pass.h"
+#include "readers/parse.h"
 
 namespace {
 

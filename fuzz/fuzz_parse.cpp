@@ -6,7 +6,7 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "config/parse.h"
+#include "readers/parse.h"
 
 namespace {
 

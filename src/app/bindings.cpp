@@ -4,12 +4,11 @@
 #include <functional>
 #include <limits>
 #include <map>
-
 #include <nlohmann/json.hpp>
 
-#include "config/document_json.h"
-#include "config/text.h"
-#include "config/view_json.h"
+#include "model/text.h"
+#include "wire/document_json.h"
+#include "wire/view_json.h"
 
 namespace varnel::app {
 
@@ -140,30 +139,27 @@ const std::map<std::string, Operation, std::less<>>& table() {
       {"Inspect", {2, [](App& a, const Args& x, auto& w) { config::writeJson(w, a.Inspect(x.text(0), x.query(1))); }}},
       {"Compare", {1, [](App& a, const Args& x, auto& w) { config::writeJson(w, a.Compare(x.query(0))); }}},
       {"CompareBaseline",
-       {3, [](App& a, const Args& x, auto& w) {
-          config::writeJson(w, a.CompareBaseline(x.text(0), x.text(1), x.query(2)));
-        }}},
+       {3, [](App& a, const Args& x,
+              auto& w) { config::writeJson(w, a.CompareBaseline(x.text(0), x.text(1), x.query(2))); }}},
       {"PreviewReport", {2, [](App& a, const Args& x, auto& w) { w.value(a.PreviewReport(x.text(0), x.boolean(1))); }}},
       {"PreviewBaselineReport",
-       {3, [](App& a, const Args& x, auto& w) {
-          w.value(a.PreviewBaselineReport(x.text(0), x.text(1), x.text(2)));
-        }}},
-      {"PreviewExample", {2, [](App& a, const Args& x, auto& w) { w.value(a.PreviewExample(x.text(0), x.boolean(1))); }}},
+       {3, [](App& a, const Args& x, auto& w) { w.value(a.PreviewBaselineReport(x.text(0), x.text(1), x.text(2))); }}},
+      {"PreviewExample",
+       {2, [](App& a, const Args& x, auto& w) { w.value(a.PreviewExample(x.text(0), x.boolean(1))); }}},
       {"SaveReport", {2, [](App& a, const Args& x, auto& w) { w.value(a.SaveReport(x.text(0), x.boolean(1))); }}},
       {"SaveReportTo",
-       {5, [](App& a, const Args& x, auto& w) {
-          w.value(a.SaveReportTo(x.text(0), x.boolean(1), x.text(2), x.boolean(3), x.boolean(4)));
-        }}},
+       {5, [](App& a, const Args& x,
+              auto& w) { w.value(a.SaveReportTo(x.text(0), x.boolean(1), x.text(2), x.boolean(3), x.boolean(4))); }}},
       {"SaveBaselineReportTo",
-       {7, [](App& a, const Args& x, auto& w) {
+       {7,
+        [](App& a, const Args& x, auto& w) {
           w.value(a.SaveBaselineReportTo(x.text(0), x.text(1), x.text(2), x.boolean(3), x.text(4), x.boolean(5),
                                          x.boolean(6)));
         }}},
       {"SaveExample", {2, [](App& a, const Args& x, auto& w) { w.value(a.SaveExample(x.text(0), x.boolean(1))); }}},
       {"SaveExampleTo",
-       {4, [](App& a, const Args& x, auto& w) {
-          w.value(a.SaveExampleTo(x.text(0), x.boolean(1), x.text(2), x.boolean(3)));
-        }}},
+       {4, [](App& a, const Args& x,
+              auto& w) { w.value(a.SaveExampleTo(x.text(0), x.boolean(1), x.text(2), x.boolean(3))); }}},
       {"ChooseDestination", {1, [](App& a, const Args& x, auto& w) { w.value(a.ChooseDestination(x.text(0))); }}},
   };
   return operations;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "app/limits.h"
-#include "config/parse.h"
+#include "readers/parse.h"
 
 namespace varnel::app {
 

@@ -6,8 +6,8 @@
 #include "app/folder_walk.h"
 #include "app/limits.h"
 #include "app/source_file.h"
-#include "config/view_index.h"
 #include "storage/file_identity.h"
+#include "views/view_index.h"
 
 namespace varnel::app {
 
@@ -151,10 +151,9 @@ std::vector<config::Summary> App::LoadPaths(const std::vector<std::string>& path
 std::vector<config::Summary> App::AddFiles() {
   Shell* s = shell();
   if (s == nullptr) throw OperationError("the window is not ready");
-  const std::vector<std::string> chosen =
-      s->openFiles("Choose configuration files",
-                   {{"Configuration files", "*.env;*.json;*.yaml;*.yml;*.toml;*.ini;.env;.env.*"},
-                    {"All files (for .env variants)", "*"}});
+  const std::vector<std::string> chosen = s->openFiles(
+      "Choose configuration files", {{"Configuration files", "*.env;*.json;*.yaml;*.yml;*.toml;*.ini;.env;.env.*"},
+                                     {"All files (for .env variants)", "*"}});
   return LoadPaths(chosen);
 }
 

@@ -1,7 +1,7 @@
 #include "app/output_checks.h"
 
 #include "app/app.h"
-#include "config/text.h"
+#include "model/text.h"
 
 namespace varnel::app {
 

@@ -5,9 +5,9 @@
 
 #include "app/app.h"
 #include "app/output_checks.h"
-#include "config/example.h"
-#include "config/report.h"
-#include "config/text.h"
+#include "model/text.h"
+#include "outputs/example.h"
+#include "outputs/report.h"
 #include "storage/new_file.h"
 
 namespace varnel::app {
@@ -87,8 +87,8 @@ std::string App::report(const std::string& format, bool includeValues) const {
   return exportAll(format, includeValues, config::wholeReport);
 }
 
-std::string App::baselineReport(const std::string& actualID, const std::string& baselineID,
-                                const std::string& format, bool includeValues) const {
+std::string App::baselineReport(const std::string& actualID, const std::string& baselineID, const std::string& format,
+                                bool includeValues) const {
   std::shared_lock lock(mu_);
   return exportPair(actualID, baselineID, format, includeValues, config::wholeReport);
 }
@@ -147,7 +147,8 @@ std::string App::SaveReport(const std::string& format, bool includeValues) {
     if (answer != include) return "";
   }
   const std::string bytes = report(format, includeValues);
-  return saveOutput(bytes, "Varnel-report." + format, "Export report", config::toUpperFull(format) + " report", "*." + format);
+  return saveOutput(bytes, "Varnel-report." + format, "Export report", config::toUpperFull(format) + " report",
+                    "*." + format);
 }
 
 std::string App::SaveExample(const std::string& id, bool keepSafe) {

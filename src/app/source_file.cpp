@@ -1,17 +1,16 @@
 #include "app/source_file.h"
 
 #include <fcntl.h>
+#include <openssl/sha.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 
-#include <openssl/sha.h>
-
-#include "config/limits.h"
-#include "config/messages.h"
-#include "config/parse.h"
+#include "model/limits.h"
+#include "model/messages.h"
+#include "readers/parse.h"
 
 namespace varnel::app {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "config/document.h"
+#include "model/document.h"
 
 namespace varnel::app {
 

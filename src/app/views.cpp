@@ -2,8 +2,8 @@
 // holding the shared lock, so imports, removals and clears wait for it while
 // other views run beside it.
 #include "app/app.h"
-#include "config/baseline.h"
-#include "config/compare.h"
+#include "views/baseline.h"
+#include "views/compare.h"
 
 namespace varnel::app {
 

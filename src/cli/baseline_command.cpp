@@ -7,7 +7,7 @@
 #include "cli/cli_workspace.h"
 #include "cli/commands.h"
 #include "cli/view_command.h"
-#include "config/baseline.h"
+#include "views/baseline.h"
 
 namespace varnel::cli {
 

@@ -5,7 +5,7 @@
 #include "cli/cli_workspace.h"
 #include "cli/commands.h"
 #include "cli/view_command.h"
-#include "config/compare.h"
+#include "views/compare.h"
 
 namespace varnel::cli {
 

@@ -5,7 +5,7 @@
 #include "cli/cli_workspace.h"
 #include "cli/commands.h"
 #include "cli/stdout_sink.h"
-#include "config/document_json.h"
+#include "wire/document_json.h"
 
 namespace varnel::cli {
 
@@ -14,12 +14,15 @@ int inspect(const std::vector<std::string>& args) {
   bool pretty = false;
   std::vector<std::string> paths;
   for (const std::string& arg : args) {
-    if (arg == "--reveal") reveal = true;
-    else if (arg == "--pretty") pretty = true;
+    if (arg == "--reveal")
+      reveal = true;
+    else if (arg == "--pretty")
+      pretty = true;
     else if (arg.starts_with("--")) {
       std::fprintf(stderr, "varnel-cli inspect: unknown option '%s'\n", arg.c_str());
       return usageError;
-    } else paths.push_back(arg);
+    } else
+      paths.push_back(arg);
   }
   if (paths.empty()) {
     std::fputs("usage: varnel-cli inspect [--reveal] [--pretty] PATH...\n", stderr);

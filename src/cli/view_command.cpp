@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "cli/stdout_sink.h"
-#include "config/view_json.h"
+#include "wire/view_json.h"
 
 namespace varnel::cli {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "config/comparison.h"
-#include "config/query.h"
+#include "views/comparison.h"
+#include "views/query.h"
 
 namespace varnel::cli {
 

@@ -9,13 +9,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
-#include "config/json_writer.h"
-#include "config/text.h"
+#include "model/text.h"
 #include "storage/file_descriptor.h"
+#include "wire/json_writer.h"
 
 namespace varnel::storage {
 
@@ -109,8 +108,10 @@ FileText readWhole(const std::string& path) {
   FileText file;
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
-    if (errno == ENOENT) file.missing = true;
-    else file.failure = systemFailure("cannot read", path);
+    if (errno == ENOENT)
+      file.missing = true;
+    else
+      file.failure = systemFailure("cannot read", path);
     return file;
   }
   if (!S_ISREG(info.st_mode) || std::size_t(info.st_size) > maxSettingsBytes) {
@@ -119,8 +120,10 @@ FileText readWhole(const std::string& path) {
   }
   const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (!fd.open()) {
-    if (errno == ENOENT) file.missing = true;
-    else file.failure = systemFailure("cannot read", path);
+    if (errno == ENOENT)
+      file.missing = true;
+    else
+      file.failure = systemFailure("cannot read", path);
     return file;
   }
   if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {

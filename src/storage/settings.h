@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "config/json_writer.h"
+#include "wire/json_writer.h"
 
 namespace varnel::storage {
 

@@ -2,22 +2,20 @@
 // chosen destinations, the confirmations the backend checks itself, and the
 // dialogs with their exact texts.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <atomic>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 #include "app/app.h"
 #include "app/bindings.h"
 #include "app/output_checks.h"
 #include "app/scripted_shell.h"
-#include "config/text.h"
 #include "loaded_app.h"
+#include "model/text.h"
 #include "temp_folder.h"
 #include "test_support.h"
 
@@ -181,9 +179,8 @@ TEST_F(Outputs, SaveReportToNeedsBothConfirmationsForValues) {
   int n = 0;
   for (const auto& c : cases) {
     const std::string destination = out / ("report" + std::to_string(n++) + ".txt");
-    const std::string outcome = refusal([&] {
-      EXPECT_EQ(app.SaveReportTo("txt", c.include, destination, c.reviewed, c.confirmed), destination);
-    });
+    const std::string outcome = refusal(
+        [&] { EXPECT_EQ(app.SaveReportTo("txt", c.include, destination, c.reviewed, c.confirmed), destination); });
     if (!c.saved) {
       EXPECT_EQ(outcome, "review the destination and explicitly confirm any included values") << n;
       EXPECT_FALSE(fs::exists(destination)) << n;
@@ -242,8 +239,7 @@ TEST_F(Outputs, NeverChangesAnExistingFileOrASource) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(refusal([&] { app.SaveExampleTo(id, false, c.destination, true); }), c.refusal) << c.destination;
-    EXPECT_EQ(refusal([&] { app.SaveReportTo("txt", false, c.destination, true, false); }), c.refusal)
-        << c.destination;
+    EXPECT_EQ(refusal([&] { app.SaveReportTo("txt", false, c.destination, true, false); }), c.refusal) << c.destination;
   }
   EXPECT_EQ(test::readFile(source), "A=1\n");
   EXPECT_EQ(test::readFile(existing), "");

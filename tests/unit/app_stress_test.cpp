@@ -10,15 +10,13 @@
 
 #include "app/app.h"
 #include "app/scripted_shell.h"
-#include "config/text.h"
+#include "model/text.h"
 #include "temp_folder.h"
 
 namespace varnel::app {
 namespace {
 
-bool isRefusal(const std::string& text) {
-  return text == refusal::importRunning || text == refusal::waitForImport;
-}
+bool isRefusal(const std::string& text) { return text == refusal::importRunning || text == refusal::waitForImport; }
 
 TEST(AppStress, ConcurrentCallersKeepTheWorkspaceSound) {
   test::TempFolder files, config;
@@ -27,7 +25,8 @@ TEST(AppStress, ConcurrentCallersKeepTheWorkspaceSound) {
   app.startup(shell);
   std::vector<std::string> paths;
   for (int i = 0; i < 40; ++i) {
-    paths.push_back(files.write("f" + std::to_string(i) + ".json", R"({"password": "x", "n": )" + std::to_string(i) + "}"));
+    paths.push_back(
+        files.write("f" + std::to_string(i) + ".json", R"({"password": "x", "n": )" + std::to_string(i) + "}"));
   }
 
   std::atomic<int> unexpected{0};
@@ -41,7 +40,9 @@ TEST(AppStress, ConcurrentCallersKeepTheWorkspaceSound) {
   auto worker = [&](int seed) {
     for (int round = 0; round < 60; ++round) {
       switch ((seed + round) % 6) {
-        case 0: guarded([&] { app.LoadPaths({paths[std::size_t(round % 40)], paths[std::size_t((round * 7) % 40)]}); }); break;
+        case 0:
+          guarded([&] { app.LoadPaths({paths[std::size_t(round % 40)], paths[std::size_t((round * 7) % 40)]}); });
+          break;
         case 1: guarded([&] { app.LoadPaths({files.path()}); }); break;
         case 2: guarded([&] { (void)app.Files(); }); break;
         case 3: {

@@ -1,8 +1,9 @@
+#include "views/baseline.h"
+
 #include <gtest/gtest.h>
 
-#include "config/baseline.h"
-#include "config/view_index.h"
 #include "view_support.h"
+#include "views/view_index.h"
 
 namespace varnel::config {
 namespace {
@@ -59,22 +60,51 @@ TEST(Baseline, RowStatusesAndCounts) {
     BaselineCounts counts;
   };
   const std::vector<Case> cases = {
-      {"presence", "a.env", "A=1\nC=2\n", "b.env", "A=\nB=\n",
-       {"A: present", "B: missing baseline key", "C: extra"}, {1, 1, 1, 0, 0, 0}},
+      {"presence",
+       "a.env",
+       "A=1\nC=2\n",
+       "b.env",
+       "A=\nB=\n",
+       {"A: present", "B: missing baseline key", "C: extra"},
+       {1, 1, 1, 0, 0, 0}},
       {"empty actual", "a.env", "A=\n", "b.env", "A=x\n", {"A: present, empty"}, {0, 1, 0, 1, 0, 0}},
       {"empty baseline", "a.env", "A=x\n", "b.env", "A=\n", {"A: present"}, {0, 1, 0, 0, 0, 0}},
-      {"empty extra", "a.env", "A=\n", "b.env", "B=1\n", {"A: extra, empty", "B: missing baseline key"},
+      {"empty extra",
+       "a.env",
+       "A=\n",
+       "b.env",
+       "B=1\n",
+       {"A: extra, empty", "B: missing baseline key"},
        {1, 0, 1, 1, 0, 0}},
-      {"types", "a.json", R"({"PORT": 8080})", "b.env", "PORT=8080\n", {"PORT: present, type mismatch"},
+      {"types",
+       "a.json",
+       R"({"PORT": 8080})",
+       "b.env",
+       "PORT=8080\n",
+       {"PORT: present, type mismatch"},
        {0, 1, 0, 0, 0, 0}},
-      {"secret", "a.env", "TOKEN=abc\n", "b.env", "TOKEN=\n", {"TOKEN: present, possible secrets"},
-       {0, 1, 0, 0, 0, 0}},
+      {"secret", "a.env", "TOKEN=abc\n", "b.env", "TOKEN=\n", {"TOKEN: present, possible secrets"}, {0, 1, 0, 0, 0, 0}},
       {"unresolved", "a.env", "A=${B}\n", "b.env", "A=\n", {"A: present, unresolved reference"}, {0, 1, 0, 0, 1, 0}},
-      {"each diagnostic counted", "a.env", "A=${X}\nB=${X}\n", "b.env", "A=\n",
-       {"A: present, unresolved reference", "B: extra, unresolved reference"}, {0, 1, 1, 0, 2, 0}},
-      {"cycle", "a.env", "A=${B}\nB=${A}\n", "b.env", "A=\n", {"A: present", "B: extra, cyclic reference"},
+      {"each diagnostic counted",
+       "a.env",
+       "A=${X}\nB=${X}\n",
+       "b.env",
+       "A=\n",
+       {"A: present, unresolved reference", "B: extra, unresolved reference"},
+       {0, 1, 1, 0, 2, 0}},
+      {"cycle",
+       "a.env",
+       "A=${B}\nB=${A}\n",
+       "b.env",
+       "A=\n",
+       {"A: present", "B: extra, cyclic reference"},
        {0, 1, 1, 0, 0, 1}},
-      {"baseline references are not consulted", "a.env", "A=1\n", "b.env", "A=${NOPE}\n", {"A: present"},
+      {"baseline references are not consulted",
+       "a.env",
+       "A=1\n",
+       "b.env",
+       "A=${NOPE}\n",
+       {"A: present"},
        {0, 1, 0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
@@ -150,10 +180,8 @@ TEST(Baseline, PagesOfFortyAndCountsOverAllRows) {
     std::int64_t total, pages;
   };
   const std::vector<Case> cases = {
-      {Query{0, 0, "", "", false}, 40, 100, 3},
-      {Query{2, 0, "", "", false}, 20, 100, 3},
-      {Query{0, 100, "", "", false}, 100, 100, 1},
-      {Query{0, 0, "k11", "", false}, 10, 10, 1},
+      {Query{0, 0, "", "", false}, 40, 100, 3},     {Query{2, 0, "", "", false}, 20, 100, 3},
+      {Query{0, 100, "", "", false}, 100, 100, 1},  {Query{0, 0, "k11", "", false}, 10, 10, 1},
       {Query{3, 5, "", "extra", false}, 5, 50, 10},
   };
   for (const auto& c : cases) {
@@ -180,10 +208,10 @@ TEST(Baseline, CellsAndMasking) {
       cells.push_back(row.Key + " " + cell.File + " " + (cell.Present ? "present " : "absent ") + cell.Entry.Value);
     }
   }
-  EXPECT_EQ(cells, (Strings{"o actual present 1 items", "o baseline absent ••••••••",
-                            "o.k actual present ••••••••", "o.k baseline absent ••••••••",
-                            "only actual absent ••••••••", "only baseline present ••••••••",
-                            "s actual present ••••••••", "s baseline present ••••••••"}));
+  EXPECT_EQ(cells,
+            (Strings{"o actual present 1 items", "o baseline absent ••••••••", "o.k actual present ••••••••",
+                     "o.k baseline absent ••••••••", "only actual absent ••••••••", "only baseline present ••••••••",
+                     "s actual present ••••••••", "s baseline present ••••••••"}));
   const Comparison shown = Baseline(&actual, &baseline, Query{0, 0, "", "", true});
   EXPECT_EQ(shown.Rows[3].Cells[0].Entry, actual.Entries[2]);
   EXPECT_EQ(shown.Rows[3].Cells[1].Entry, baseline.Entries[0]);

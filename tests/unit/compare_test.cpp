@@ -1,8 +1,9 @@
+#include "views/compare.h"
+
 #include <gtest/gtest.h>
 
-#include "config/compare.h"
-#include "config/view_index.h"
 #include "view_support.h"
+#include "views/view_index.h"
 
 namespace varnel::config {
 namespace {
@@ -19,8 +20,8 @@ TEST(DifferentValues, ExactDecimalsAndText) {
     Entry a, b;
     bool different;
   };
-  const std::string longOne = "1." + std::string(254, '0');   // 256 bytes
-  const std::string tooLong = "1." + std::string(255, '0');   // 257 bytes: text only
+  const std::string longOne = "1." + std::string(254, '0');  // 256 bytes
+  const std::string tooLong = "1." + std::string(255, '0');  // 257 bytes: text only
   const std::vector<Case> cases = {
       {number("1"), number("1.0"), false},
       {number("1"), number("1.000"), false},
@@ -67,9 +68,19 @@ TEST(ExactComparable, LengthAndExponentGuard) {
     bool comparable;
   };
   const std::vector<Case> cases = {
-      {"1.5", true},      {"NaN", true},        {"1e1000", true},  {"1E-1000", true}, {"1e+0001000", true},
-      {"1e1001", false},  {"1e-1001", false},   {"1e", false},     {"1e+", false},    {"1e5.0", false},
-      {"1e5e5", false},   {std::string(256, '1'), true},          {std::string(257, '1'), false},
+      {"1.5", true},
+      {"NaN", true},
+      {"1e1000", true},
+      {"1E-1000", true},
+      {"1e+0001000", true},
+      {"1e1001", false},
+      {"1e-1001", false},
+      {"1e", false},
+      {"1e+", false},
+      {"1e5.0", false},
+      {"1e5e5", false},
+      {std::string(256, '1'), true},
+      {std::string(257, '1'), false},
   };
   for (const auto& c : cases) EXPECT_EQ(exactComparable(c.text), c.comparable) << c.text;
 }
@@ -128,9 +139,7 @@ TEST(Compare, RowStatuses) {
       {"number and other string", {{"a.json", R"({"n": 10})"}, {"b.env", "n=10.0"}}, {"n: type mismatch, different"}},
       {"letter case", {{"a.env", "K=ABC"}, {"b.env", "K=abc"}}, {"K: different"}},
       {"zero signs", {{"a.json", R"({"z": -0})"}, {"b.json", R"({"z": 0})"}}, {"z: same"}},
-      {"single file",
-       {{"a.env", "A=1\nB=\nTOKEN=x\n"}},
-       {"A: same", "B: empty", "TOKEN: possible secrets"}},
+      {"single file", {{"a.env", "A=1\nB=\nTOKEN=x\n"}}, {"A: same", "B: empty", "TOKEN: possible secrets"}},
       {"missing from the third",
        {{"a.env", "K=1\nL=1"}, {"b.env", "K=2\nL=1"}, {"c.env", "L=1"}},
        {"K: missing, different", "L: same"}},

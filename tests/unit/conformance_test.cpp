@@ -5,12 +5,12 @@
 #include <cmath>
 #include <filesystem>
 
-#include "config/json_tokenizer.h"
-#include "config/parse.h"
-#include "config/read_error.h"
-#include "config/readers.h"
-#include "config/text.h"
-#include "config/value_text.h"
+#include "model/read_error.h"
+#include "model/text.h"
+#include "model/value_text.h"
+#include "readers/json_tokenizer.h"
+#include "readers/parse.h"
+#include "readers/readers.h"
 #include "test_support.h"
 
 namespace varnel::config {
@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 fs::path suite(const char* name) { return fs::path(VARNEL_CONFORMANCE_DIR) / name; }
 
-#define REQUIRE_SUITE(dir)                                                          \
+#define REQUIRE_SUITE(dir) \
   if (!fs::is_directory(dir)) GTEST_SKIP() << "conformance data not found at " << (dir)
 
 std::vector<fs::path> filesIn(const fs::path& dir, const std::string& extension) {

@@ -1,7 +1,8 @@
+#include "model/document.h"
+
 #include <gtest/gtest.h>
 
-#include "config/document.h"
-#include "config/read_error.h"
+#include "model/read_error.h"
 #include "test_support.h"
 
 namespace varnel::config {

@@ -1,7 +1,8 @@
+#include "readers/env_decoder.h"
+
 #include <gtest/gtest.h>
 
-#include "config/env_decoder.h"
-#include "config/read_error.h"
+#include "model/read_error.h"
 
 namespace varnel::config {
 namespace {
@@ -50,13 +51,13 @@ TEST(EnvDecoder, DecodesValues) {
 
 TEST(EnvDecoder, RejectsMalformedInput) {
   const std::vector<std::string> cases = {
-      "foo-bar=1",       // "-" cannot be part of a name
-      "NAME",            // a name with no "=" or ":"
-      "export FOO\nB=1", // the line feed ends nothing in a name
-      "A=\"unclosed",    //
-      "A='unclosed\n",   //
-      "A=\"x\\\"",       // the only closing quote is escaped
-      "A=\"x\" \nB\"=1", //
+      "foo-bar=1",        // "-" cannot be part of a name
+      "NAME",             // a name with no "=" or ":"
+      "export FOO\nB=1",  // the line feed ends nothing in a name
+      "A=\"unclosed",     //
+      "A='unclosed\n",    //
+      "A=\"x\\\"",        // the only closing quote is escaped
+      "A=\"x\" \nB\"=1",  //
   };
   for (const auto& text : cases) {
     EXPECT_THROW(decodeEnv(text), ReadError) << text;

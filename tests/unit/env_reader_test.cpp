@@ -1,9 +1,10 @@
+#include "readers/env_reader.h"
+
 #include <gtest/gtest.h>
 
-#include "config/env_reader.h"
-#include "config/parse.h"
-#include "config/read_error.h"
-#include "config/readers.h"
+#include "model/read_error.h"
+#include "readers/parse.h"
+#include "readers/readers.h"
 #include "test_support.h"
 
 namespace varnel::config {
@@ -55,11 +56,13 @@ TEST(EnvReader, EntriesAndLineFindings) {
       {"A='$HOME'", {"A|string|$HOME|0"}, {}},
       {"A=\"\\$HOME\"\nB=\\$HOME\nC=$$HOME", {"A|string|$HOME|0", "B|string|\\$HOME|0", "C|string|$$HOME|0"}, {}},
       {"A=${B:-default}\nB=1", {"A|string|${B:-default}|0", "B|string|1|0"}, {"info env_expression A 1"}},
-      {" A = ${X:+y}\n A = 2", {"A|string|2|0"},
+      {" A = ${X:+y}\n A = 2",
+       {"A|string|2|0"},
        {"warning whitespace A 1", "info env_expression A 1", "warning whitespace A 2", "warning duplicate A 2"}},
       {"A=1\r\nB=2\r\n", {"A|string|1|0", "B|string|2|0"}, {}},
-      {"A=\"VARNEL_LITERAL_DOLLAR_\"\nB=$$VARNEL_LITERAL_DOLLAR__", {"A|string|VARNEL_LITERAL_DOLLAR_|0",
-                                                                  "B|string|$$VARNEL_LITERAL_DOLLAR__|0"}, {}},
+      {"A=\"VARNEL_LITERAL_DOLLAR_\"\nB=$$VARNEL_LITERAL_DOLLAR__",
+       {"A|string|VARNEL_LITERAL_DOLLAR_|0", "B|string|$$VARNEL_LITERAL_DOLLAR__|0"},
+       {}},
       // Text shaped like an internal marker, even spelt with an escape, is kept.
       {"A=\"VARNEL_LITERAL\\_DOLLAR_ costs $5\"", {"A|string|VARNEL_LITERAL_DOLLAR_ costs $5|0"}, {}},
   };
@@ -186,8 +189,9 @@ TEST(EnvReferenceScan, ManyUnclosedBracesStayLinear) {
 }
 
 TEST(EnvReader, ReferencesAndExpressions) {
-  const Document doc = readEnv("HOST=h\nADDR=${HOST}:8080\nQ=\"$X and \\$ and $Y\"\n\n\n\n\n\n\n"
-                               "M=\"one\ntwo\nthree $Z\"\n");
+  const Document doc = readEnv(
+      "HOST=h\nADDR=${HOST}:8080\nQ=\"$X and \\$ and $Y\"\n\n\n\n\n\n\n"
+      "M=\"one\ntwo\nthree $Z\"\n");
   EXPECT_EQ(entryLines(doc)[1], "ADDR|string|${HOST}:8080|0");
   EXPECT_EQ(refTexts(doc.EnvReferences.at("ADDR")), Strings{"HOST@2:0-7"});
   EXPECT_TRUE(doc.EnvReferences.at("HOST").empty());

@@ -1,7 +1,8 @@
+#include "readers/env_references.h"
+
 #include <gtest/gtest.h>
 
-#include "config/env_references.h"
-#include "config/parse.h"
+#include "readers/parse.h"
 #include "test_support.h"
 
 namespace varnel::config {
@@ -104,8 +105,8 @@ TEST(EnvReferences, EmptyAndSecretFlagsFollowExpansion) {
 
 TEST(EnvReferences, PostPassReportsExpandedFlags) {
   const Document doc = Parse(".env", "A=${B}\nB=\nTOKEN=t\nU=$TOKEN");
-  EXPECT_EQ(test::findings(doc), (Strings{"warning empty A 0", "warning empty B 0", "warning secret TOKEN 0",
-                                          "warning secret U 0"}));
+  EXPECT_EQ(test::findings(doc),
+            (Strings{"warning empty A 0", "warning empty B 0", "warning secret TOKEN 0", "warning secret U 0"}));
 }
 
 TEST(EnvReferences, ReplacementBound) {
@@ -143,7 +144,8 @@ TEST(EnvReferences, EscapedTokenTextIsNotATokenOfItsOwn) {
 TEST(EnvReferences, LargeShapesFinish) {
   // Each completes without deep recursion; timing belongs to the benchmark.
   std::string chain;
-  for (int i = 0; i < 50000; ++i) chain += "V" + std::to_string(100000 + i) + "=${V" + std::to_string(100001 + i) + "}\n";
+  for (int i = 0; i < 50000; ++i)
+    chain += "V" + std::to_string(100000 + i) + "=${V" + std::to_string(100001 + i) + "}\n";
   chain += "V150000=end\n";
   const Document resolved = Parse(".env", chain);
   EXPECT_TRUE(referenceFindings(resolved).empty());
@@ -160,13 +162,12 @@ TEST(EnvReferences, LargeShapesFinish) {
 
 TEST(EnvReferences, ApplicationFixture) {
   const Document doc = Parse("app.env", test::readFile(VARNEL_FIXTURES_DIR "/env/app.env"));
-  EXPECT_EQ(values(doc), (Strings{"APP_NAME=shop", "APP_ENV=production", "DB_HOST=db.internal", "DB_PORT=5432",
-                                  "DB_PASSWORD=s3cr3t$", "DATABASE_URL=postgres://app:s3cr3t$@db.internal:5432/shop",
-                                  "CACHE_URL=${REDIS_URL:-redis://localhost}", "GREETING=Hello,\nworld",
-                                  "LOG_DIR=${HOME}/logs"}));
-  EXPECT_EQ(test::findings(doc),
-            (Strings{"info env_expression CACHE_URL 9", "warning unresolved reference LOG_DIR 12",
-                     "warning secret DB_PASSWORD 0", "warning secret DATABASE_URL 0"}));
+  EXPECT_EQ(values(doc),
+            (Strings{"APP_NAME=shop", "APP_ENV=production", "DB_HOST=db.internal", "DB_PORT=5432",
+                     "DB_PASSWORD=s3cr3t$", "DATABASE_URL=postgres://app:s3cr3t$@db.internal:5432/shop",
+                     "CACHE_URL=${REDIS_URL:-redis://localhost}", "GREETING=Hello,\nworld", "LOG_DIR=${HOME}/logs"}));
+  EXPECT_EQ(test::findings(doc), (Strings{"info env_expression CACHE_URL 9", "warning unresolved reference LOG_DIR 12",
+                                          "warning secret DB_PASSWORD 0", "warning secret DATABASE_URL 0"}));
   EXPECT_EQ(doc.EnvLines.size(), 12u);
 }
 

@@ -1,8 +1,9 @@
+#include "outputs/example.h"
+
 #include <gtest/gtest.h>
 
-#include "config/example.h"
-#include "config/parse.h"
-#include "config/report.h"
+#include "outputs/report.h"
+#include "readers/parse.h"
 
 namespace varnel::config {
 namespace {
@@ -29,8 +30,8 @@ TEST(Example, ValuesAndCommentsRemoved) {
       {"own spelling of the key", "port=3000", true, "port=3000\n"},
       {"safe defaults", "HTTPS_PORT=00443\nDEBUG=false\nENABLED=true\nNODE_ENV=production\nENVIRONMENT=test", true,
        "HTTPS_PORT=00443\nDEBUG=false\nENABLED=true\nNODE_ENV=production\nENVIRONMENT=test\n"},
-      {"unsafe values of safe keys", "PORT=123456\nHTTP_PORT=30a0\nHTTPS_PORT=\nDEBUG=True\nENVIRONMENT=staging",
-       true, "PORT=\nHTTP_PORT=\nHTTPS_PORT=\nDEBUG=\nENVIRONMENT=\n"},
+      {"unsafe values of safe keys", "PORT=123456\nHTTP_PORT=30a0\nHTTPS_PORT=\nDEBUG=True\nENVIRONMENT=staging", true,
+       "PORT=\nHTTP_PORT=\nHTTPS_PORT=\nDEBUG=\nENVIRONMENT=\n"},
       {"other keys", "HOST=localhost\nLOG_LEVEL=debug", true, "HOST=\nLOG_LEVEL=\n"},
   };
   for (const auto& c : cases) {
@@ -46,12 +47,11 @@ TEST(Example, APossibleSecretNeverKeepsItsValue) {
 }
 
 TEST(Example, RefusesAllButValidEnvFiles) {
-  for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{
-           {".env", "A=1\nnot an assignment\n"},
-           {"a.json", R"({"PORT":3000})"},
-           {"a.yaml", "PORT: 3000\n"},
-           {"a.toml", "PORT = 3000\n"},
-           {"a.ini", "PORT=3000\n"}}) {
+  for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{{".env", "A=1\nnot an assignment\n"},
+                                                                                   {"a.json", R"({"PORT":3000})"},
+                                                                                   {"a.yaml", "PORT: 3000\n"},
+                                                                                   {"a.toml", "PORT = 3000\n"},
+                                                                                   {"a.ini", "PORT=3000\n"}}) {
     try {
       Example(Parse(name, text), false);
       ADD_FAILURE() << name << " is refused";

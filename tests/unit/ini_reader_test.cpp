@@ -1,8 +1,8 @@
-#include "config/ini_reader.h"
+#include "readers/ini_reader.h"
 
 #include <gtest/gtest.h>
 
-#include "config/parse.h"
+#include "readers/parse.h"
 #include "test_support.h"
 
 namespace varnel::config {

@@ -1,11 +1,12 @@
+#include "views/inspect.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "config/inspect.h"
-#include "config/query.h"
-#include "config/view_index.h"
 #include "view_support.h"
+#include "views/query.h"
+#include "views/view_index.h"
 
 namespace varnel::config {
 namespace {
@@ -25,8 +26,8 @@ TEST(QueryNormalize, PageAndSizeBounds) {
     std::int64_t page, size, wantPage, wantSize;
   };
   const std::vector<Case> cases = {
-      {0, 0, 0, 100},   {0, -5, 0, 100}, {0, 201, 0, 100}, {0, 200, 0, 200}, {0, 1, 0, 1},
-      {-3, 10, 0, 10},  {7, 10, 7, 10},  {1, std::numeric_limits<std::int64_t>::min(), 1, 100},
+      {0, 0, 0, 100}, {0, -5, 0, 100}, {0, 201, 0, 100}, {0, 200, 0, 200},
+      {0, 1, 0, 1},   {-3, 10, 0, 10}, {7, 10, 7, 10},   {1, std::numeric_limits<std::int64_t>::min(), 1, 100},
   };
   for (const auto& c : cases) {
     const NormalQuery q = normalize(Query{c.page, c.size, "", "", false}, defaultSize::inspect);
@@ -52,10 +53,8 @@ TEST(Pager, CountsEveryMatchAndTakesOnlyThePage) {
   };
   const std::int64_t huge = std::numeric_limits<std::int64_t>::max() / 3;
   const std::vector<Case> cases = {
-      {0, 2, 5, {true, true, false, false, false}, 3},
-      {2, 2, 5, {false, false, false, false, true}, 3},
-      {3, 2, 5, {false, false, false, false, false}, 3},
-      {0, 2, 0, {}, 1},
+      {0, 2, 5, {true, true, false, false, false}, 3},   {2, 2, 5, {false, false, false, false, true}, 3},
+      {3, 2, 5, {false, false, false, false, false}, 3}, {0, 2, 0, {}, 1},
       {huge, 200, 3, {false, false, false}, 1},  // page × size would wrap around
   };
   for (const auto& c : cases) {
@@ -80,9 +79,14 @@ TEST(Inspect, Paging) {
   };
   const Document doc = numbered(250);
   const std::vector<Case> cases = {
-      {0, 0, 100, "k1000", 0, 3},   {0, -5, 100, "k1000", 0, 3}, {0, 201, 100, "k1000", 0, 3},
-      {0, 200, 200, "k1000", 0, 2}, {3, 1, 1, "k1003", 3, 250},  {2, 100, 50, "k1200", 2, 3},
-      {-3, 100, 100, "k1000", 0, 3}, {9, 100, 0, "", 9, 3},
+      {0, 0, 100, "k1000", 0, 3},
+      {0, -5, 100, "k1000", 0, 3},
+      {0, 201, 100, "k1000", 0, 3},
+      {0, 200, 200, "k1000", 0, 2},
+      {3, 1, 1, "k1003", 3, 250},
+      {2, 100, 50, "k1200", 2, 3},
+      {-3, 100, 100, "k1000", 0, 3},
+      {9, 100, 0, "", 9, 3},
       {std::numeric_limits<std::int64_t>::max(), 200, 0, "", std::numeric_limits<std::int64_t>::max(), 2},
   };
   for (const auto& c : cases) {

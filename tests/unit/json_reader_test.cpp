@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "config/parse.h"
+#include "readers/parse.h"
 #include "test_support.h"
 
 namespace varnel::config {
@@ -20,11 +20,13 @@ TEST(JsonReader, DuplicateMembersKeepTheFinalValue) {
   const std::vector<Case> cases = {
       {R"({"a": 1, "a": 2})", {"a|number|2|1"}, {"warning duplicate a 0"}},
       {R"({"a": {"x": 1, "x": 2}, "a": 3})", {"a|number|3|1"}, {"warning duplicate a.x 0", "warning duplicate a 0"}},
-      {R"([{"k": 1, "k": 2}])", {"$|array|1 items|0", "$[0]|object|1 items|1", "$[0].k|number|2|2"},
+      {R"([{"k": 1, "k": 2}])",
+       {"$|array|1 items|0", "$[0]|object|1 items|1", "$[0].k|number|2|2"},
        {"warning duplicate $[0].k 0"}},
       {R"({"my key": 1, "my key": 2})", {"[\"my key\"]|number|2|1"}, {"warning duplicate [\"my key\"] 0"}},
       {R"({"a": 1, "a": 2, "a": 3})", {"a|number|3|1"}, {"warning duplicate a 0", "warning duplicate a 0"}},
-      {R"({"k\u0065y": [{"\u0078": 1, "\u0078": 2}], "k\u0065y": 3})", {"key|number|3|1"},
+      {R"({"k\u0065y": [{"\u0078": 1, "\u0078": 2}], "k\u0065y": 3})",
+       {"key|number|3|1"},
        {"warning duplicate key[0].x 0", "warning duplicate key 0"}},
   };
   for (const auto& c : cases) {
@@ -68,12 +70,9 @@ TEST(JsonReader, StructuralLimits) {
     bool valid;
   };
   const std::vector<Case> cases = {
-      {"number at depth 64", arrays(64, "1"), true},
-      {"number at depth 65", arrays(65, "1"), false},
-      {"65 empty arrays", arrays(65, ""), true},
-      {"99999 numbers", numbers(99999), true},
-      {"100000 numbers", numbers(100000), false},
-      {"100000 nested arrays", std::string(100000, '['), false},
+      {"number at depth 64", arrays(64, "1"), true}, {"number at depth 65", arrays(65, "1"), false},
+      {"65 empty arrays", arrays(65, ""), true},     {"99999 numbers", numbers(99999), true},
+      {"100000 numbers", numbers(100000), false},    {"100000 nested arrays", std::string(100000, '['), false},
   };
   for (const auto& c : cases) {
     const Document doc = json(c.text);

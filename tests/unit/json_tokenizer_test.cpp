@@ -1,7 +1,8 @@
+#include "readers/json_tokenizer.h"
+
 #include <gtest/gtest.h>
 
-#include "config/json_tokenizer.h"
-#include "config/read_error.h"
+#include "model/read_error.h"
 
 namespace varnel::config {
 namespace {
@@ -46,9 +47,9 @@ TEST(JsonTokenizer, TokensWithoutCommasOrColons) {
 }
 
 TEST(JsonTokenizer, NumbersStayAsWritten) {
-  EXPECT_EQ(tokensOf("[1.50, 1E+2, 1e5000, -0, 123456789012345678901234567890]"),
-            (std::vector<std::string>{"[", "n:1.50", "n:1E+2", "n:1e5000", "n:-0", "n:123456789012345678901234567890",
-                                      "]"}));
+  EXPECT_EQ(
+      tokensOf("[1.50, 1E+2, 1e5000, -0, 123456789012345678901234567890]"),
+      (std::vector<std::string>{"[", "n:1.50", "n:1E+2", "n:1e5000", "n:-0", "n:123456789012345678901234567890", "]"}));
 }
 
 TEST(JsonTokenizer, StringEscapes) {
@@ -77,10 +78,9 @@ TEST(JsonTokenizer, MoreReportsFollowingElements) {
 
 TEST(JsonTokenizer, RejectsWithTheOffsetOfTheProblem) {
   const std::vector<std::pair<std::string, std::size_t>> cases = {
-      {"", 0},          {"[1,]", 3},        {"[1 2]", 3},     {"{\"a\" 1}", 5},  {"{\"a\":1,}", 7},
-      {"{1:2}", 1},     {"[01]", 2},        {"[1.]", 3},      {"[-]", 2},        {"[.5]", 1},
-      {"\"a\tb\"", 2},  {"\"\\x\"", 2},     {"[\"\\u12\"]", 4}, {"tru", 0},     {"[1}", 2},
-      {"{\"a\":1]", 6}, {"[1", 2},          {"1 2", 2},       {"NaN", 0},        {"\"abc", 4},
+      {"", 0},     {"[1,]", 3},      {"[1 2]", 3}, {"{\"a\" 1}", 5}, {"{\"a\":1,}", 7}, {"{1:2}", 1},       {"[01]", 2},
+      {"[1.]", 3}, {"[-]", 2},       {"[.5]", 1},  {"\"a\tb\"", 2},  {"\"\\x\"", 2},    {"[\"\\u12\"]", 4}, {"tru", 0},
+      {"[1}", 2},  {"{\"a\":1]", 6}, {"[1", 2},    {"1 2", 2},       {"NaN", 0},        {"\"abc", 4},
   };
   for (const auto& [text, offset] : cases) EXPECT_EQ(errorOffset(text), offset) << text;
 }

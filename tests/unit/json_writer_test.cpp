@@ -1,7 +1,8 @@
+#include "wire/json_writer.h"
+
 #include <gtest/gtest.h>
 
-#include "config/document_json.h"
-#include "config/json_writer.h"
+#include "wire/document_json.h"
 
 namespace varnel::config {
 namespace {
@@ -44,12 +45,13 @@ TEST(JsonWriter, DocumentKeyOrderAndOptionalReference) {
   std::string out;
   JsonWriter w(out, false);
   writeJson(w, doc, false);
-  EXPECT_EQ(out,
-            "{\"id\":\"0123456789abcdef\",\"name\":\"a.env\",\"path\":\"/x/a.env\",\"format\":\"env\",\"valid\":true,"
-            "\"entries\":[{\"key\":\"A\",\"type\":\"string\",\"value\":\"••••••••\",\"secret\":false,\"empty\":false,"
-            "\"depth\":0}],\"diagnostics\":[{\"severity\":\"warning\",\"code\":\"unresolved reference\",\"key\":\"A\","
-            "\"line\":2,\"message\":\"m\",\"reference\":\"X\"},{\"severity\":\"info\",\"code\":\"summary\",\"key\":\"\","
-            "\"line\":0,\"message\":\"s\"}]}");
+  EXPECT_EQ(
+      out,
+      "{\"id\":\"0123456789abcdef\",\"name\":\"a.env\",\"path\":\"/x/a.env\",\"format\":\"env\",\"valid\":true,"
+      "\"entries\":[{\"key\":\"A\",\"type\":\"string\",\"value\":\"••••••••\",\"secret\":false,\"empty\":false,"
+      "\"depth\":0}],\"diagnostics\":[{\"severity\":\"warning\",\"code\":\"unresolved reference\",\"key\":\"A\","
+      "\"line\":2,\"message\":\"m\",\"reference\":\"X\"},{\"severity\":\"info\",\"code\":\"summary\",\"key\":\"\","
+      "\"line\":0,\"message\":\"s\"}]}");
 
   out.clear();
   writeJson(w, doc.Summary());

@@ -1,11 +1,12 @@
+#include "views/key_merge.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 #include <random>
 
-#include "config/key_merge.h"
-#include "config/view_index.h"
+#include "views/view_index.h"
 
 namespace varnel::config {
 namespace {

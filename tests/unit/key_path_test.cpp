@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
+#include "model/key_path.h"
 
-#include "config/key_path.h"
+#include <gtest/gtest.h>
 
 namespace varnel::config {
 namespace {

@@ -1,6 +1,7 @@
+#include "readers/parse.h"
+
 #include <gtest/gtest.h>
 
-#include "config/parse.h"
 #include "test_support.h"
 
 namespace varnel::config {
@@ -70,7 +71,8 @@ TEST(Parse, PostPassWarningsThenSummary) {
   const Diagnostic& last = doc.Diagnostics.back();
   EXPECT_EQ(last.Severity, "info");
   EXPECT_EQ(last.Code, "summary");
-  EXPECT_EQ(last.Message, "3 normalized entries inspected. Secret detection is heuristic, not a complete security scan.");
+  EXPECT_EQ(last.Message,
+            "3 normalized entries inspected. Secret detection is heuristic, not a complete security scan.");
 }
 
 TEST(Parse, EmptyFiles) {

@@ -1,8 +1,9 @@
+#include "outputs/report.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 
-#include "config/report.h"
 #include "view_support.h"
 
 namespace varnel::config {
@@ -64,15 +65,14 @@ TEST(ReportDifferences, FindingsOfTheLoadedFiles) {
       {"an invalid file keeps its number",
        {loaded("a.env", "A=1\n"), loaded("bad.json", "{"), loaded("c.env", "B=1\n")},
        {"A: missing | File 3: c.env", "B: missing | File 1: a.env"}},
-      {"values A, A, B", {loaded("a.env", "K=A"), loaded("b.env", "K=A"), loaded("c.env", "K=B")},
-       {"K: different | "}},
+      {"values A, A, B", {loaded("a.env", "K=A"), loaded("b.env", "K=A"), loaded("c.env", "K=B")}, {"K: different | "}},
       {"equal numbers written differently", {loaded("a.json", R"({"n":1.0})"), loaded("b.yaml", "n: 1\n")}, {}},
-      {"a string and a number of equal text", {loaded("a.json", R"({"n":"10"})"), loaded("b.json", R"({"n":10})")},
+      {"a string and a number of equal text",
+       {loaded("a.json", R"({"n":"10"})"), loaded("b.json", R"({"n":10})")},
        {"n: type mismatch | "}},
       {"statuses in report order",
        {loaded("a.json", R"({"k":1})"), loaded("b.json", R"({"k":"2"})"), loaded("c.json", "{}")},
-       {"$: missing, empty | File 1: a.json, File 2: b.json",
-        "k: missing, different, type mismatch | File 3: c.json"}},
+       {"$: missing, empty | File 1: a.json, File 2: b.json", "k: missing, different, type mismatch | File 3: c.json"}},
       {"empty and possible secret anywhere",
        {loaded("a.env", "E=1\nTOKEN=abc\n"), loaded("b.env", "E=\nTOKEN=abc\n")},
        {"E: different, empty | ", "TOKEN: possible secrets | "}},
@@ -202,8 +202,7 @@ TEST(ReportJson, WholeReport) {
 
 TEST(ReportJson, EmptyListsAndFindings) {
   Document bad = loaded("bad.env", "not an assignment\n");
-  const std::string json =
-      exported({bad, loaded("a.env", "A=1\n"), loaded("b.env", "A=1\nB=2\n")}, "json");
+  const std::string json = exported({bad, loaded("a.env", "A=1\n"), loaded("b.env", "A=1\nB=2\n")}, "json");
   EXPECT_TRUE(contains(json, R"("entries": [],)")) << json;
   EXPECT_TRUE(contains(json, R"(  "differences": [
     {
@@ -277,8 +276,8 @@ TEST(ReportEscaping, EachFormatItsOwnWay) {
   };
   const std::vector<Case> cases = {
       {"html",
-       {"<code>&lt;a&amp;b&gt;&#43;&#34;&#39;\uFFFDé</code>", "<code>k&lt;&amp;&gt;</code>", "<h2>x&lt;y&gt;.env (env)</h2>",
-        "note &lt;a&amp;b&gt;&#43;&#34;&#39;\uFFFDé</li>"},
+       {"<code>&lt;a&amp;b&gt;&#43;&#34;&#39;\uFFFDé</code>", "<code>k&lt;&amp;&gt;</code>",
+        "<h2>x&lt;y&gt;.env (env)</h2>", "note &lt;a&amp;b&gt;&#43;&#34;&#39;\uFFFDé</li>"},
        {"<a&b>", "x<y>"}},
       {"json",
        {R"("value": "\u003ca\u0026b\u003e+\"'\u0000é")", R"("key": "k\u003c\u0026\u003e")",
@@ -378,7 +377,10 @@ TEST(ReportRefusals, BaselineFirstThenFormat) {
       {"json", {nullptr, &b}, "choose both an actual file and a baseline"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(refusalOf([&] { Export({&a, &b}, c.format, false, c.baseline, generated); }), c.refusal)
+    EXPECT_EQ(refusalOf([&] {
+                Export({&a, &b}, c.format, false, c.baseline, generated);
+              }),
+              c.refusal)
         << c.format << " with " << c.baseline.size();
   }
 }

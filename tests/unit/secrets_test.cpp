@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
+#include "model/secrets.h"
 
-#include "config/secrets.h"
+#include <gtest/gtest.h>
 
 namespace varnel::config {
 namespace {
@@ -13,17 +13,37 @@ struct Case {
 
 TEST(PossibleSecret, ByKeyName) {
   const std::vector<Case> cases = {
-      {"database.password", "x", true}, {"db[\"api_key\"]", "x", true}, {"db[\"api key\"]", "x", false}, {"API-KEY", "x", true},
-      {"GITHUB_TOKEN", "x", true},      {"oauth_client", "x", true},    {"db_pass", "x", true},
-      {"pass", "x", true},              {"PASS2", "x", true},           {"passport", "x", false},
-      {"bypass", "x", false},           {"compass_dir", "x", false},    {"DATABASE_URL", "x", true},
-      {"connection-string", "x", true}, {"host", "x", false},           {"password", "  \t", false},
+      {"database.password", "x", true},
+      {"db[\"api_key\"]", "x", true},
+      {"db[\"api key\"]", "x", false},
+      {"API-KEY", "x", true},
+      {"GITHUB_TOKEN", "x", true},
+      {"oauth_client", "x", true},
+      {"db_pass", "x", true},
+      {"pass", "x", true},
+      {"PASS2", "x", true},
+      {"passport", "x", false},
+      {"bypass", "x", false},
+      {"compass_dir", "x", false},
+      {"DATABASE_URL", "x", true},
+      {"connection-string", "x", true},
+      {"host", "x", false},
+      {"password", "  \t", false},
       {"password", "", false},
-      {"Api_Key", "x", true},           {"owner_key", "x", false},      {"keys.private-key", "x", true},
-      {"x.Bearer", "x", true},          {"SECRETS", "x", true},         {"to", "x", false},
-      {"p", "x", false},                {"a.b[\"auth\"]", "x", true},
-      {"\xC5\xBF" "ecret", "x", true},    // U+017F, long s: an s to case-insensitive matching
-      {"to\xE2\x84\xAA" "en", "x", true},  // U+212A, Kelvin sign: a K
+      {"Api_Key", "x", true},
+      {"owner_key", "x", false},
+      {"keys.private-key", "x", true},
+      {"x.Bearer", "x", true},
+      {"SECRETS", "x", true},
+      {"to", "x", false},
+      {"p", "x", false},
+      {"a.b[\"auth\"]", "x", true},
+      {"\xC5\xBF"
+       "ecret",
+       "x", true},  // U+017F, long s: an s to case-insensitive matching
+      {"to\xE2\x84\xAA"
+       "en",
+       "x", true},  // U+212A, Kelvin sign: a K
       {"caf\xC3\xA9", "x", false},
   };
   for (const auto& c : cases) EXPECT_EQ(PossibleSecret(c.key, c.value), c.secret) << c.key << "=" << c.value;

@@ -1,10 +1,10 @@
+#include "model/text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "config/text.h"
 
 namespace varnel::config {
 namespace {
@@ -19,11 +19,19 @@ TEST(Utf8, ValidityFollowsTheStandard) {
 
 TEST(CaseMapping, SimpleLowerFoldAndFullUpper) {
   EXPECT_EQ(toLowerSimple("DB_Host \xC3\x89T\xC3\x89"), "db_host \xC3\xA9t\xC3\xA9");
-  EXPECT_EQ(toLowerSimple("\xE1\xBA\x9E"), "\xC3\x9F");                 // capital sharp s -> sharp s
-  EXPECT_EQ(foldCase("Stra\xC3\x9F" "E"), "stra\xC3\x9F" "e");          // simple folding keeps sharp s
-  EXPECT_EQ(foldCase("\xE2\x84\xAA"), "k");                             // Kelvin sign
-  EXPECT_EQ(toUpperFull("stra\xC3\x9F" "e"), "STRASSE");                // full mapping expands
-  EXPECT_EQ(toLowerSimple("a\xFF" "B"), "a\xFF" "b");                   // invalid bytes are kept
+  EXPECT_EQ(toLowerSimple("\xE1\xBA\x9E"), "\xC3\x9F");  // capital sharp s -> sharp s
+  EXPECT_EQ(foldCase("Stra\xC3\x9F"
+                     "E"),
+            "stra\xC3\x9F"
+            "e");                            // simple folding keeps sharp s
+  EXPECT_EQ(foldCase("\xE2\x84\xAA"), "k");  // Kelvin sign
+  EXPECT_EQ(toUpperFull("stra\xC3\x9F"
+                        "e"),
+            "STRASSE");  // full mapping expands
+  EXPECT_EQ(toLowerSimple("a\xFF"
+                          "B"),
+            "a\xFF"
+            "b");  // invalid bytes are kept
 }
 
 TEST(TrimSpace, UnicodeWhiteSpace) {
@@ -36,7 +44,8 @@ TEST(TrimSpace, UnicodeWhiteSpace) {
 TEST(JsonString, HtmlSafeEscaping) {
   std::string out;
   appendJsonString(out, std::string("a\"\\/\b\f\n\r\t\x01\x1f<>&\x7f", 15) + "\xE2\x80\xA8\xE2\x80\xA9\xFF\xC3\xA9");
-  EXPECT_EQ(out, "\"a\\\"\\\\/\\b\\f\\n\\r\\t\\u0001\\u001f\\u003c\\u003e\\u0026\x7f\\u2028\\u2029\xEF\xBF\xBD\xC3\xA9\"");
+  EXPECT_EQ(out,
+            "\"a\\\"\\\\/\\b\\f\\n\\r\\t\\u0001\\u001f\\u003c\\u003e\\u0026\x7f\\u2028\\u2029\xEF\xBF\xBD\xC3\xA9\"");
   out.clear();
   appendJsonString(out, std::string_view("\0", 1));
   EXPECT_EQ(out, "\"\\u0000\"");
@@ -48,9 +57,9 @@ TEST(EscapeControls, ControlsLineBreaksAndStrayBytesShowAsEscapes) {
       {"a\nb\rc\td", "a\\nb\\rc\\td"},
       {"\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
       {std::string("\0\x01\x1f\x7f", 4), "\\x00\\x01\\x1f\\x7f"},
-      {"\xC2\x9B" "2J \xC2\x85", "\\u009b2J \\u0085"},  // C1 controls: CSI, next line
-      {"\xE2\x80\xA8\xE2\x80\xA9", "\\u2028\\u2029"},   // line and paragraph separators
-      {"\x9B" "2J \xFF\xC3", "\\x9b2J \\xff\\xc3"},          // bytes that are not UTF-8
+      {"\xC2\x9B 2J \xC2\x85", "\\u009b 2J \\u0085"},  // C1 controls: CSI, next line
+      {"\xE2\x80\xA8\xE2\x80\xA9", "\\u2028\\u2029"},  // line and paragraph separators
+      {"\x9B 2J \xFF\xC3", "\\x9b 2J \\xff\\xc3"},     // bytes that are not UTF-8
       {"", ""},
   };
   for (const auto& [text, shown] : cases) EXPECT_EQ(escapeControls(text), shown) << text;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "config/parse.h"
+#include "readers/parse.h"
 #include "test_support.h"
 
 namespace varnel::config {
@@ -38,7 +38,7 @@ TEST(TomlReader, ScalarKinds) {
       {"v = 07:32:00.123456789123", "v|time|07:32:00.123456789|1"},
       {"v = 1979-05-27", "v|date|1979-05-27|1"},
       {"v = 1979-05-27T07:32:00.000", "v|local datetime|1979-05-27T07:32:00.000|1"},
-            {"v = 1979-05-27T00:32:00-07:00", "v|datetime|1979-05-27T07:32:00Z|1"},
+      {"v = 1979-05-27T00:32:00-07:00", "v|datetime|1979-05-27T07:32:00Z|1"},
       {"v = 1979-05-27 00:32:00.999999+01:30", "v|datetime|1979-05-26T23:02:00.999999Z|1"},
   };
   for (const auto& [text, entry] : cases) {
@@ -46,7 +46,8 @@ TEST(TomlReader, ScalarKinds) {
     ASSERT_FALSE(entries.empty()) << text;
     EXPECT_EQ(entries.front(), entry) << text;
   }
-  EXPECT_EQ(tomlEntries("\"\xC3\xA9\" = 1\n\"\xC3\xA9\xC3\xA9\" = 07:32:00.5\n").back(), "[\"\xC3\xA9\xC3\xA9\"]|time|07:32:00.5|1");
+  EXPECT_EQ(tomlEntries("\"\xC3\xA9\" = 1\n\"\xC3\xA9\xC3\xA9\" = 07:32:00.5\n").back(),
+            "[\"\xC3\xA9\xC3\xA9\"]|time|07:32:00.5|1");
 }
 
 TEST(TomlReader, DecodeErrorsCarryTheirLine) {

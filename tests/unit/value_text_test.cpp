@@ -1,19 +1,29 @@
+#include "model/value_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "config/value_text.h"
 
 namespace varnel::config {
 namespace {
 
 TEST(FormatFloat, ShortestDigitsWithGoStyleExponents) {
   const std::vector<std::pair<double, std::string>> cases = {
-      {100000, "100000"},  {0.0001, "0.0001"}, {1e6, "1e+06"},   {1e-5, "1e-05"},
-      {1.5e7, "1.5e+07"},  {3, "3"},           {-0.0, "-0"},     {123456.0, "123456"},
-      {0.1 + 0.2, "0.30000000000000004"},      {1e21, "1e+21"},  {1e100, "1e+100"},
-      {5e-324, "5e-324"},  {-2.5, "-2.5"},     {12.345, "12.345"},
+      {100000, "100000"},
+      {0.0001, "0.0001"},
+      {1e6, "1e+06"},
+      {1e-5, "1e-05"},
+      {1.5e7, "1.5e+07"},
+      {3, "3"},
+      {-0.0, "-0"},
+      {123456.0, "123456"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {1e21, "1e+21"},
+      {1e100, "1e+100"},
+      {5e-324, "5e-324"},
+      {-2.5, "-2.5"},
+      {12.345, "12.345"},
       {std::numeric_limits<double>::infinity(), "+Inf"},
       {-std::numeric_limits<double>::infinity(), "-Inf"},
       {std::nan(""), "NaN"},

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "config/comparison.h"
-#include "config/parse.h"
+#include "readers/parse.h"
+#include "views/comparison.h"
 
 namespace varnel::test {
 

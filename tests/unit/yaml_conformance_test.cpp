@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <iostream>
 
-#include "config/parse.h"
-#include "config/read_error.h"
-#include "config/readers.h"
-#include "config/text.h"
-#include "config/value_text.h"
-#include "config/yaml_events.h"
-#include "config/yaml_scalars.h"
+#include "model/read_error.h"
+#include "model/text.h"
+#include "model/value_text.h"
+#include "readers/parse.h"
+#include "readers/readers.h"
+#include "readers/yaml_events.h"
+#include "readers/yaml_scalars.h"
 #include "test_support.h"
 
 namespace varnel::config {

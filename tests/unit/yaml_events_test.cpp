@@ -1,8 +1,8 @@
-#include "config/yaml_events.h"
+#include "readers/yaml_events.h"
 
 #include <gtest/gtest.h>
 
-#include "config/read_error.h"
+#include "model/read_error.h"
 
 namespace varnel::config {
 namespace {

@@ -1,10 +1,10 @@
-#include "config/yaml_reader.h"
+#include "readers/yaml_reader.h"
 
 #include <gtest/gtest.h>
 
-#include "config/parse.h"
-#include "config/read_error.h"
-#include "config/readers.h"
+#include "model/read_error.h"
+#include "readers/parse.h"
+#include "readers/readers.h"
 #include "test_support.h"
 
 namespace varnel::config {

@@ -1,8 +1,8 @@
-#include "config/yaml_scalars.h"
+#include "readers/yaml_scalars.h"
 
 #include <gtest/gtest.h>
 
-#include "config/document.h"
+#include "model/document.h"
 
 namespace varnel::config {
 namespace {

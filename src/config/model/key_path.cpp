@@ -1,0 +1,49 @@
+#include "model/key_path.h"
+
+#include "model/text.h"
+
+namespace varnel::config {
+
+// Hand-written rather than a regular expression: it runs once per member of
+// every structured file, and the rule is a single character class.
+bool isIdentifier(std::string_view segment) {
+  if (segment.empty()) return false;
+  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+  if (!letter(segment[0])) return false;
+  for (char c : segment.substr(1)) {
+    if (!letter(c) && !(c >= '0' && c <= '9') && c != '-') return false;
+  }
+  return true;
+}
+
+std::string Child(std::string_view parent, std::string_view segment) {
+  std::string out(parent);
+  if (isIdentifier(segment)) {
+    if (!out.empty()) out.push_back('.');
+    out.append(segment);
+    return out;
+  }
+  out.push_back('[');
+  appendJsonString(out, segment);
+  out.push_back(']');
+  return out;
+}
+
+std::string elementPath(std::string_view path, std::size_t index) {
+  std::string out(shownPath(path));
+  out.push_back('[');
+  out.append(std::to_string(index));
+  out.push_back(']');
+  return out;
+}
+
+std::string PendingPath::text() const {
+  switch (step_) {
+    case Step::member: return Child(parent_, member_);
+    case Step::element: return elementPath(parent_, index_);
+    case Step::none: break;
+  }
+  return std::string(parent_);
+}
+
+}  // namespace varnel::config

@@ -1,0 +1,135 @@
+#include "model/secrets.h"
+
+#include <re2/re2.h>
+
+#include <algorithm>
+#include <array>
+
+#include "model/text.h"
+
+namespace varnel::config {
+
+namespace {
+
+// "pass" counts only as a word of its own, so "passport" and "bypass" do not.
+constexpr const char* secretKeyPattern =
+    R"((?i)(password|passwd|(^|[^a-z])pass([^a-z]|$)|secret|token|api[_-]?key|private[_-]?key|access[_-]?key|auth|bearer|connection[_-]?string|database[_-]?url))";
+
+// PEM private keys of any type; GitHub personal access tokens; OpenAI-style
+// secret keys; AWS access-key IDs; a whole-value JSON Web Token; URL
+// credentials (user:password@).
+constexpr const char* secretValuePattern = R"((?i)(-----BEGIN [A-Z0-9 ]*PRIVATE KEY-----)"
+                                           R"(|\b(?:ghp|gho|ghu|ghs|ghr|github_pat)_[A-Za-z0-9_]{20,}\b)"
+                                           R"(|\bsk-[A-Za-z0-9_-]{20,}\b)"
+                                           R"(|\bAKIA[0-9A-Z]{16}\b)"
+                                           R"(|^[A-Za-z0-9_-]{10,}\.[A-Za-z0-9_-]{10,}\.[A-Za-z0-9_-]{10,}$)"
+                                           R"(|[A-Za-z][A-Za-z0-9+.-]*://[^\s/:]+:[^\s@]+@))";
+
+const RE2& compiled(const char* pattern) {
+  // Leaked on purpose: shared by all threads until the process ends.
+  RE2::Options options;
+  options.set_log_errors(false);
+  return *new RE2(pattern, options);
+}
+
+const RE2& keyPattern() {
+  static const RE2& re = compiled(secretKeyPattern);
+  return re;
+}
+
+const RE2& valuePattern() {
+  static const RE2& re = compiled(secretValuePattern);
+  return re;
+}
+
+// The prefilters below answer "RE2 cannot match" only when that is certain.
+// They compare letters in ASCII only: RE2's case-insensitive matching also
+// folds some other characters (U+017F, U+212A) to ASCII letters, so any text
+// with a byte outside ASCII goes to RE2.
+
+constexpr char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+constexpr char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+// `word` is lower case.
+bool startsFolded(std::string_view text, std::string_view word) {
+  if (text.size() < word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (asciiLower(text[i]) != word[i]) return false;
+  }
+  return true;
+}
+
+// Whether `text` holds `word` (lower case) in any letter case. The search
+// runs from each place of `pivot`, a character of the word that is rare in
+// prose: a search for one byte is far faster than a comparison at each
+// position.
+bool containsFolded(std::string_view text, std::string_view word, char pivot) {
+  const std::size_t offset = word.find(pivot);
+  const auto holdsAround = [&](char c) {
+    for (std::size_t at = text.find(c, offset); at != std::string_view::npos; at = text.find(c, at + 1)) {
+      if (startsFolded(text.substr(at - offset), word)) return true;
+    }
+    return false;
+  };
+  return holdsAround(pivot) || (asciiUpper(pivot) != pivot && holdsAround(asciiUpper(pivot)));
+}
+
+// A word that every alternative of the key pattern contains; in order, so
+// that the words with one first letter stand together.
+constexpr std::string_view keyWords[] = {"access",   "api",  "auth",    "bearer", "connection",
+                                         "database", "pass", "private", "secret", "token"};
+constexpr std::size_t keyWordCount = std::size(keyWords);
+
+// Most key paths hold none of the words; one pass that looks closer only at
+// letters that begin one costs far less than a call of RE2.
+bool mayNameSecret(std::string_view key) {
+  // For each byte: the first word that begins with it in either letter case,
+  // `none` when no word does, `foreign` outside ASCII.
+  static constexpr unsigned char none = keyWordCount, foreign = keyWordCount + 1;
+  static constexpr std::array<unsigned char, 256> firstWord = [] {
+    std::array<unsigned char, 256> t{};
+    t.fill(none);
+    for (std::size_t c = 0x80; c < 0x100; ++c) t[c] = foreign;
+    for (std::size_t i = keyWordCount; i-- > 0;) {
+      t[std::size_t(keyWords[i][0])] = t[std::size_t(asciiUpper(keyWords[i][0]))] = static_cast<unsigned char>(i);
+    }
+    return t;
+  }();
+  for (std::size_t at = 0; at < key.size(); ++at) {
+    const std::size_t first = firstWord[static_cast<unsigned char>(key[at])];
+    if (first == none) continue;
+    if (first == foreign) return true;
+    const char letter = keyWords[first][0];
+    for (std::size_t i = first; i < keyWordCount && keyWords[i][0] == letter; ++i) {
+      if (startsFolded(key.substr(at), keyWords[i])) return true;
+    }
+  }
+  return false;
+}
+
+// What each form of the value pattern needs, in the pattern's order. The
+// tests mostly search for single bytes, which stays fast on long prose
+// values: they are common, and fail them all.
+bool mayHoldSecretValue(std::string_view value) {
+  if (skipAscii(value, 0) != value.size()) return true;
+  const auto has = [value](std::string_view part) { return value.find(part) != std::string_view::npos; };
+  return has("-----") || (has("_") && (containsFolded(value, "gh", 'h') || containsFolded(value, "github_pat", '_'))) ||
+         (has("-") && containsFolded(value, "sk-", '-')) || containsFolded(value, "akia", 'k') ||
+         (value.size() >= 32 && has(".") && std::count(value.begin(), value.end(), '.') == 2) ||
+         (has("://") && has("@"));
+}
+
+}  // namespace
+
+bool secretKeyMatch(std::string_view key) { return mayNameSecret(key) && RE2::PartialMatch(key, keyPattern()); }
+
+bool secretValueMatch(std::string_view value) {
+  return mayHoldSecretValue(value) && RE2::PartialMatch(value, valuePattern());
+}
+
+bool PossibleSecret(std::string_view key, std::string_view value) {
+  if (isBlank(value)) return false;
+  return secretKeyMatch(key) || secretValueMatch(value);
+}
+
+}  // namespace varnel::config

@@ -1,0 +1,32 @@
+#include "outputs/report_sink.h"
+
+#include <algorithm>
+
+namespace varnel::config {
+
+ReportSink::ReportSink(std::size_t keepAtMost) : keepAtMost_(keepAtMost) { buffer_.reserve(2 * pieceSize); }
+
+void ReportSink::flush() {
+  const std::size_t room = keepAtMost_ - kept_;
+  const std::size_t taken = std::min(room, buffer_.size());
+  if (taken > 0) {
+    pieces_.emplace_back(buffer_, 0, taken);
+    kept_ += taken;
+  }
+  buffer_.clear();
+}
+
+std::string ReportSink::finish() {
+  flush();
+  std::string out;
+  out.reserve(kept_);
+  for (std::string& piece : pieces_) {
+    out += piece;
+    std::string().swap(piece);
+  }
+  pieces_.clear();
+  kept_ = 0;
+  return out;
+}
+
+}  // namespace varnel::config

@@ -1,0 +1,202 @@
+#include "readers/ini_reader.h"
+
+#include <unordered_map>
+
+#include "model/text.h"
+
+namespace varnel::config {
+
+namespace {
+
+constexpr std::string_view tripleQuote = "\"\"\"";
+
+std::string_view trimLeft(std::string_view text) {
+  const std::string_view trimmed = trimSpace(text);
+  return trimmed.empty() ? trimmed : text.substr(std::size_t(trimmed.data() - text.data()));
+}
+
+struct KeyName {
+  std::string name;
+  std::string_view rest;  // the text after the delimiter
+};
+
+KeyName keyName(std::string_view line) {
+  std::string_view quote;
+  if (line.starts_with(tripleQuote)) {
+    quote = tripleQuote;
+  } else if (line[0] == '"' || line[0] == '`') {
+    quote = line.substr(0, 1);
+  }
+  KeyName key;
+  std::string_view afterName = line;
+  if (!quote.empty()) {
+    const std::size_t close = line.find(quote, quote.size());
+    if (close == std::string_view::npos) throw IniError("INI key name without its closing quote");
+    key.name = std::string(line.substr(quote.size(), close - quote.size()));
+    afterName = line.substr(close + quote.size());
+  }
+  const std::size_t delimiter = afterName.find_first_of("=:");
+  if (delimiter == std::string_view::npos) throw IniError("INI text that is neither a header nor an assignment");
+  if (quote.empty()) {
+    if (delimiter == 0) throw IniError("INI assignment without a key name");
+    key.name = std::string(trimSpace(afterName.substr(0, delimiter)));
+  }
+  key.rest = afterName.substr(delimiter + 1);
+  return key;
+}
+
+// The lines of the text one at a time, for values that take more than one.
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : text_(text) {}
+
+  bool next(std::string_view& line) {
+    if (done_) return false;
+    const std::size_t end = text_.find('\n', at_);
+    done_ = end == std::string_view::npos;
+    line = text_.substr(at_, done_ ? std::string_view::npos : end - at_);
+    if (!done_ && line.ends_with('\r')) line.remove_suffix(1);
+    at_ = end + 1;
+    return true;
+  }
+
+  // A value opened by `quote` on the current line, `tail` being what follows
+  // the opening quote.
+  std::string quotedValue(std::string_view tail, std::string_view quote) {
+    std::size_t close = tail.rfind(quote);
+    if (close != std::string_view::npos) return std::string(tail.substr(0, close));
+    std::string value(tail);
+    std::string_view line;
+    while (next(line)) {
+      value.push_back('\n');
+      close = line.rfind(quote);
+      if (close != std::string_view::npos) return value.append(line.substr(0, close));
+      value.append(line);
+    }
+    throw IniError("INI quoted value that never closes", quote);
+  }
+
+  // A trimmed value ending in a backslash, joined with the lines after it.
+  std::string continuedValue(std::string_view trimmed) {
+    std::string value(trimmed);
+    std::string_view line;
+    while (!value.empty() && value.back() == '\\') {
+      value.pop_back();
+      if (!next(line)) break;
+      const std::string_view more = trimSpace(line);
+      if (more.empty()) break;
+      value.append(more);
+    }
+    return value;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+  bool done_ = false;
+};
+
+// Where `marker` first follows a space. Searched for the marker itself, which
+// is rare, rather than for the space, which is not.
+std::size_t afterSpace(std::string_view value, char marker) {
+  for (std::size_t at = value.find(marker); at != std::string_view::npos; at = value.find(marker, at + 1)) {
+    if (at > 0 && value[at - 1] == ' ') return at - 1;
+  }
+  return std::string_view::npos;
+}
+
+std::string withoutInlineComment(std::string_view value) {
+  std::size_t cut = afterSpace(value, '#');
+  if (cut == std::string_view::npos) cut = afterSpace(value, ';');
+  if (cut != std::string_view::npos) value = trimSpace(value.substr(0, cut));
+  if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0] &&
+      value.find(value[0], 1) == value.size() - 1) {
+    value = value.substr(1, value.size() - 2);
+  }
+  return std::string(value);
+}
+
+std::string readValue(std::string_view rest, Lines& lines) {
+  const std::string_view value = trimLeft(rest);
+  if (value.starts_with(tripleQuote)) return lines.quotedValue(value.substr(3), tripleQuote);
+  if (value.starts_with('`')) return lines.quotedValue(value.substr(1), "`");
+  const std::string_view trimmed = trimSpace(value);
+  if (trimmed.ends_with('\\')) return lines.continuedValue(trimmed);
+  return withoutInlineComment(trimmed);
+}
+
+class Loader {
+ public:
+  explicit Loader(bool keep) : keep_(keep) {}
+
+  IniFile run(std::string_view text) {
+    Lines lines(text);
+    file_.sections.reserve(2);
+    file_.sections.push_back(IniSection{"DEFAULT", {}});
+    std::string_view raw;
+    while (lines.next(raw)) {
+      const std::string_view line = trimLeft(raw);
+      if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+      if (line[0] == '[') {
+        header(line);
+      } else {
+        assignment(line, lines);
+      }
+    }
+    return std::move(file_);
+  }
+
+ private:
+  void header(std::string_view line) {
+    const std::size_t close = line.rfind(']');
+    if (close == std::string_view::npos) throw IniError("INI section header without \"]\"");
+    if (close == 1) throw IniError("INI section header without a name");
+    if (!keep_) return;
+    file_.sections.push_back(IniSection{std::string(line.substr(1, close - 1)), {}});
+    keyIndex_.clear();
+  }
+
+  void assignment(std::string_view line, Lines& lines) {
+    KeyName key = keyName(line);
+    if (key.name == "-") key.name = "#" + std::to_string(++dashKeys_);
+    std::string value = readValue(key.rest, lines);
+    if (keep_) store(std::move(key.name), std::move(value));
+  }
+
+  void store(std::string name, std::string value) {
+    std::vector<IniKey>& keys = file_.sections.back().keys;
+    // Most loads hold one key; the index is built only for long sections.
+    constexpr std::size_t scanned = 8;
+    if (keys.size() < scanned) {
+      for (IniKey& key : keys) {
+        if (key.name == name) {
+          key.value = std::move(value);
+          return;
+        }
+      }
+    } else {
+      if (keyIndex_.empty()) {
+        for (std::size_t i = 0; i < keys.size(); ++i) keyIndex_.emplace(keys[i].name, i);
+      }
+      const auto [found, added] = keyIndex_.try_emplace(name, keys.size());
+      if (!added) {
+        keys[found->second].value = std::move(value);
+        return;
+      }
+    }
+    keys.push_back(IniKey{std::move(name), std::move(value)});
+  }
+
+  const bool keep_;
+  IniFile file_;
+  std::unordered_map<std::string, std::size_t> keyIndex_;  // of the current section, once it is long
+  int dashKeys_ = 0;
+};
+
+}  // namespace
+
+IniFile loadIni(std::string_view text) { return Loader(true).run(text); }
+
+void checkIni(std::string_view text) { Loader(false).run(text); }
+
+}  // namespace varnel::config

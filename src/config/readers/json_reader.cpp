@@ -1,0 +1,80 @@
+#include "readers/json_reader.h"
+
+#include "model/key_path.h"
+#include "model/limits.h"
+#include "model/messages.h"
+#include "model/read_error.h"
+#include "readers/map_builder.h"
+#include "readers/readers.h"
+
+namespace varnel::config {
+
+namespace {
+
+using Kind = JsonToken::Kind;
+
+GenericValue readValue(Document& doc, JsonTokenizer& tokens, const PendingPath& where, std::int64_t depth);
+
+GenericList readList(Document& doc, JsonTokenizer& tokens, const PendingPath& where, std::int64_t depth) {
+  const std::string path = where.text();
+  GenericList list;
+  while (tokens.more()) {
+    list.push_back(readValue(doc, tokens, PendingPath(path, list.size()), depth + 1));
+    if (list.size() > limits::nodes) throw ReadError("too many entries");
+  }
+  tokens.next();  // the closing bracket
+  return list;
+}
+
+GenericMap readMap(Document& doc, JsonTokenizer& tokens, const PendingPath& where, std::int64_t depth) {
+  const std::string path = where.text();
+  MapBuilder members;
+  while (tokens.more()) {
+    const JsonToken name = tokens.next();
+    if (name.kind != Kind::string) throw ReadError("object key must be a string");
+    bool repeated = false;
+    GenericMap::value_type& member = members.member(name.text, repeated);
+    if (repeated) {
+      doc.Issue(severity::warning, code::duplicate, Child(path, member.first), 0, std::string(message::duplicateKey));
+    }
+    // The name as stored: the token's text does not outlive the next token.
+    member.second = readValue(doc, tokens, PendingPath(path, member.first), depth + 1);
+  }
+  tokens.next();  // the closing brace
+  return std::move(members).take();
+}
+
+GenericValue readValue(Document& doc, JsonTokenizer& tokens, const PendingPath& where, std::int64_t depth) {
+  if (++doc.nodes > limits::nodes) throw ReadError("too many entries");
+  if (depth > limits::depth) throw ReadError("too many levels");
+  const JsonToken token = tokens.next();
+  switch (token.kind) {
+    case Kind::string: return std::string(token.text);
+    case Kind::number: return JsonNumber{std::string(token.text)};
+    case Kind::boolean: return token.flag;
+    case Kind::null: return Null{};
+    case Kind::beginArray: return readList(doc, tokens, where, depth);
+    case Kind::beginObject: return readMap(doc, tokens, where, depth);
+    default: throw ReadError("unexpected delimiter");
+  }
+}
+
+}  // namespace
+
+GenericValue jsonValue(Document& doc, JsonTokenizer& tokens, const std::string& path, std::int64_t depth) {
+  return readValue(doc, tokens, PendingPath(path), depth);
+}
+
+GenericValue readJsonText(Document& doc, std::string_view text) {
+  JsonTokenizer tokens(text);
+  GenericValue value = jsonValue(doc, tokens, "", 0);
+  bool onlyEnd = false;
+  try {
+    onlyEnd = tokens.next().kind == Kind::end;
+  } catch (const ReadError&) {
+  }
+  if (!onlyEnd) throw ReadError("expected exactly one JSON value");
+  return value;
+}
+
+}  // namespace varnel::config

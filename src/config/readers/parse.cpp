@@ -1,0 +1,125 @@
+#include "readers/parse.h"
+
+#include <re2/re2.h>
+
+#include <algorithm>
+#include <charconv>
+
+#include "model/limits.h"
+#include "model/messages.h"
+#include "model/read_error.h"
+#include "model/text.h"
+#include "readers/readers.h"
+
+namespace varnel::config {
+
+namespace {
+
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+std::int64_t lineFromText(const std::string& text) {
+  static const RE2& pattern = *new RE2(R"((?:line|at line) (\d+))");
+  std::string digits;
+  if (!RE2::PartialMatch(text, pattern, &digits)) return 0;
+  std::int64_t line = 0;
+  auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), line);
+  return ec == std::errc() ? line : 0;
+}
+
+std::int64_t failureLine(const ReadError& error, std::string_view text) {
+  std::int64_t line = 0;
+  if (error.kind == ReadError::Kind::jsonSyntax) {
+    const auto upTo = text.substr(0, std::min(error.offset, text.size()));
+    line = 1 + std::count(upTo.begin(), upTo.end(), '\n');
+  } else if (error.kind == ReadError::Kind::tomlDecode) {
+    line = error.line;
+  }
+  return line != 0 ? line : lineFromText(error.what());
+}
+
+std::string failureMessage(const std::string& text, std::string_view format) {
+  if (text.find("merge") != std::string::npos) return std::string(message::yamlMerge);
+  if (text.find("multiple YAML") != std::string::npos) return std::string(message::multipleYaml);
+  if (text.find("levels") != std::string::npos || text.find("entries") != std::string::npos) {
+    return std::string(message::structuralLimits);
+  }
+  std::string upper(format);
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return char(c - 'a' + 'A'); });
+  return std::string(message::syntaxHead) + upper + std::string(message::syntaxTail);
+}
+
+// Runs the reader; a structured format returns its tree for Normalize.
+std::optional<GenericValue> runReader(Document& doc, std::string_view text) {
+  if (doc.Format == "env") {
+    parseEnv(doc, text);
+    return std::nullopt;
+  }
+  if (doc.Format == "ini") {
+    parseINI(doc, text);
+    return std::nullopt;
+  }
+  if (doc.Format == "json") return readJsonText(doc, text);
+  if (doc.Format == "yaml") return readYamlStream(doc, text);
+  return decodeToml(doc, text);
+}
+
+void postPass(Document& doc) {
+  for (const Entry& e : doc.Entries) {
+    if (e.Empty) doc.Issue(severity::warning, code::empty, e.Key, 0, std::string(message::empty));
+    if (e.Secret) doc.Issue(severity::warning, code::secret, e.Key, 0, std::string(message::secret));
+  }
+  doc.Issue(severity::info, code::summary, "", 0, fillMessage(message::summary, std::to_string(doc.Entries.size())));
+}
+
+Document parseBytes(std::string_view path, std::string_view data, std::string* owned) {
+  Document doc;
+  doc.Name = std::string(lastPathElement(path));
+  doc.Path = std::string(path);
+  doc.Format = Format(path);
+  doc.SourceBytes = std::int64_t(data.size());
+
+  if (doc.Format.empty()) {
+    doc.Issue(severity::error, code::format, "", 0, std::string(message::unsupportedFormat));
+    return doc;
+  }
+  if (data.size() > limits::fileBytes) {
+    doc.Issue(severity::error, code::limit, "", 0, std::string(message::fileTooLarge));
+    return doc;
+  }
+  std::string_view text = data;
+  if (text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
+  if (text.find('\0') != std::string_view::npos || !isValidUtf8(text)) {
+    doc.Issue(severity::error, code::encoding, "", 0, std::string(message::encoding));
+    return doc;
+  }
+
+  std::optional<GenericValue> tree;
+  try {
+    tree = runReader(doc, text);
+    if (owned != nullptr) std::string().swap(*owned);
+  } catch (const ReadError& error) {
+    doc.Issue(severity::error, code::syntax, "", failureLine(error, text), failureMessage(error.what(), doc.Format));
+    return doc;
+  }
+  if (tree) {
+    // The readers counted the tree's values: one entry each, at most.
+    doc.Entries.reserve(std::size_t(std::min<std::int64_t>(doc.nodes, std::int64_t(limits::entries))));
+    try {
+      doc.Normalize(std::move(*tree), "", 0);
+    } catch (const ReadError&) {
+      doc.Issue(severity::error, code::limit, "", 0, std::string(message::structuralLimits));
+    }
+    tree.reset();  // the entries are all that is kept; free the tree before the post-pass
+  }
+  if (doc.Format == "env" && doc.Valid) diagnoseReferences(doc);
+  postPass(doc);
+  return doc;
+}
+
+}  // namespace
+
+Document Parse(std::string_view path, std::string_view data) { return parseBytes(path, data, nullptr); }
+
+Document ParseOwned(std::string_view path, std::string&& data) { return parseBytes(path, data, &data); }
+
+}  // namespace varnel::config

@@ -1,0 +1,31 @@
+// The parse driver: from a file's name and bytes to a Document.
+//
+// Parse never fails. Every problem, from an unsupported name to a syntax
+// error, is a diagnostic in the returned document, whose Valid flag is false
+// exactly when an "error" diagnostic was recorded. A successfully read
+// document ends with one "summary" diagnostic. Parse and Format depend only on
+// their arguments and may run on any thread.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/document.h"
+
+namespace varnel::config {
+
+// The last element of a path; both "/" and "\" separate elements.
+std::string_view lastPathElement(std::string_view path);
+
+// "env", "ini", "json", "yaml", "toml", or "" for an unsupported file name.
+std::string Format(std::string_view path);
+
+// `path` is stored as given; only its last element decides the format.
+// `data` is the whole file as read (at most 16 MiB are decoded).
+Document Parse(std::string_view path, std::string_view data);
+
+// The same, taking the bytes over: they are released as soon as the reader is
+// done with them, before entries are built, which keeps peak memory down.
+Document ParseOwned(std::string_view path, std::string&& data);
+
+}  // namespace varnel::config

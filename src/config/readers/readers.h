@@ -1,0 +1,31 @@
+// The entry points of the five readers as the parse driver calls them. Each
+// reads the text that passed the size and encoding checks (byte-order mark
+// dropped) and stops by throwing ReadError. The .env and INI readers add their
+// entries to the document themselves; the structured readers return a tree
+// for Normalize.
+#pragma once
+
+#include <string_view>
+
+#include "model/document.h"
+#include "model/generic_value.h"
+
+namespace varnel::config {
+
+void parseEnv(Document& doc, std::string_view text);
+void parseINI(Document& doc, std::string_view text);
+
+// Exactly one JSON value, or ReadError("expected exactly one JSON value").
+GenericValue readJsonText(Document& doc, std::string_view text);
+
+// The first document of the stream (an empty map when there is none); a
+// second document is an error.
+GenericValue readYamlStream(Document& doc, std::string_view text);
+
+// The top-level table of a TOML 1.0 file; counts its values in doc.nodes.
+GenericValue decodeToml(Document& doc, std::string_view text);
+
+// Reports and expands the $NAME / ${NAME} references of a valid .env document.
+void diagnoseReferences(Document& doc);
+
+}  // namespace varnel::config

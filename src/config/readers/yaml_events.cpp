@@ -1,0 +1,227 @@
+#include "readers/yaml_events.h"
+
+#include <libfyaml.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+#include "model/limits.h"
+#include "model/read_error.h"
+#include "readers/yaml_scalars.h"
+
+namespace varnel::config {
+
+// The reader counts every node it reads except mapping keys, and a stored
+// scalar key is always followed by its value, so of the first B nodes in file
+// order at least (B - 1) / 2 are counted. With this budget the counter passes
+// its limit before the reader could need a dropped node: the reader fails
+// exactly as it would on the whole tree, and stored nodes stay bounded.
+const std::size_t YamlStream::nodeBudget = 2 * std::size_t(limits::nodes) + 3;
+
+namespace {
+
+constexpr std::string_view coreTagPrefix = "tag:yaml.org,2002:";
+
+std::string_view tokenText(fy_token* token) {
+  std::size_t length = 0;
+  const char* text = fy_token_get_text(token, &length);
+  return text ? std::string_view(text, length) : std::string_view();
+}
+
+void ignoreOutput(fy_diag*, void*, const char*, std::size_t) {}
+
+struct EventRelease {
+  fy_parser* parser;
+  void operator()(fy_event* event) const { fy_parser_event_free(parser, event); }
+};
+using EventPtr = std::unique_ptr<fy_event, EventRelease>;
+
+}  // namespace
+
+// Turns the events of one document into nodes.
+class YamlDocumentBuilder {
+ public:
+  explicit YamlDocumentBuilder(std::string_view input) : input_(input) {}
+
+  YamlDocument document;
+
+  // Adds the node an event stands for; returns it, or null once over budget.
+  YamlNode* add(YamlKind kind, std::int64_t line) {
+    if (document.nodes_.size() >= YamlStream::nodeBudget) {
+      dropFromHere();
+      return nullptr;
+    }
+    YamlNode& node = document.nodes_.emplace_back(document.memory_.get());
+    node.kind = kind;
+    node.line = line;
+    if (open_.empty()) {
+      if (!document.root_) document.root_ = &node;
+    } else if (open_.back().node) {
+      children_.push_back(&node);
+    }
+    return &node;
+  }
+
+  // A view of `text` that lives as long as the document: the input itself
+  // when the text stands there as it is, else a copy.
+  std::string_view keep(std::string_view text) {
+    const std::less<const char*> before;  // a total order, even across unrelated buffers
+    if (!before(text.data(), input_.data()) && !before(input_.data() + input_.size(), text.data() + text.size())) {
+      return text;
+    }
+    return copy(text);
+  }
+
+  std::string_view copy(std::string_view text) {
+    char* out = static_cast<char*>(document.memory_->allocate(text.size(), 1));
+    std::copy(text.begin(), text.end(), out);
+    return {out, text.size()};
+  }
+
+  // "tag:yaml.org,2002:int" is written "!!int"; other tags stay as resolved.
+  // The non-specific tag "!" leaves a node its kind's own tag.
+  std::string_view tag(fy_token* token, std::string_view implied) {
+    const std::string_view full = tokenText(token);
+    if (full == "!") return implied;
+    if (!full.starts_with(coreTagPrefix)) return keep(full);
+    return copy("!!" + std::string(full.substr(coreTagPrefix.size())));
+  }
+
+  std::string_view scalarTag(fy_token* tagToken, fy_token* value, std::string_view text) {
+    if (tagToken) return tag(tagToken, yamlTag::str);
+    if (fy_token_scalar_style(value) != FYSS_PLAIN) return yamlTag::str;
+    return resolvePlainTag(text);
+  }
+
+  void open(YamlNode* node) { open_.push_back({node, children_.size()}); }
+
+  // The content of a container is known whole only at its end: stored then
+  // in one allocation of the right size.
+  void close() {
+    if (open_.empty()) return;
+    const Open last = open_.back();
+    open_.pop_back();
+    const auto first = children_.begin() + std::ptrdiff_t(last.firstChild);
+    if (last.node) last.node->content.assign(first, children_.end());
+    children_.erase(first, children_.end());
+  }
+
+  void anchor(fy_token* token, YamlNode* node) {
+    if (!token) return;
+    if (node) node->anchored = true;  // null when over the node budget
+    anchors_[std::string(tokenText(token))] = node;
+  }
+
+  // The anchored node, null when it was dropped; false when never anchored.
+  bool resolve(fy_token* token, const YamlNode*& target) const {
+    const auto found = anchors_.find(std::string(tokenText(token)));
+    if (found == anchors_.end()) return false;
+    target = found->second;
+    return true;
+  }
+
+ private:
+  void dropFromHere() {
+    for (const Open& open : open_) {
+      if (open.node) open.node->truncated = true;
+    }
+  }
+
+  struct Open {
+    YamlNode* node;          // null for a container that was not stored
+    std::size_t firstChild;  // in children_
+  };
+
+  std::string_view input_;
+  std::vector<Open> open_;
+  std::vector<const YamlNode*> children_;  // of the open containers, in file order
+  std::unordered_map<std::string, const YamlNode*> anchors_;
+};
+
+void YamlStream::Release::operator()(fy_diag* diag) const { fy_diag_destroy(diag); }
+void YamlStream::Release::operator()(fy_parser* parser) const { fy_parser_destroy(parser); }
+
+YamlStream::YamlStream(std::string_view text) : input_(text) {
+  // Errors are collected, with their positions, instead of being printed.
+  fy_diag_cfg diagCfg;
+  fy_diag_cfg_default(&diagCfg);
+  diagCfg.fp = nullptr;
+  diagCfg.output_fn = ignoreOutput;
+  diagCfg.level = FYET_ERROR;
+  diag_.reset(fy_diag_create(&diagCfg));
+  if (!diag_) throw ReadError("YAML parser could not start");
+  fy_diag_set_collect_errors(diag_.get(), true);
+
+  fy_parse_cfg cfg{};
+  cfg.flags = fy_parse_cfg_flags(FYPCF_QUIET | FYPCF_DEFAULT_VERSION_1_2 | FYPCF_JSON_NONE);
+  cfg.diag = diag_.get();
+  parser_.reset(fy_parser_create(&cfg));
+  if (!parser_ || fy_parser_set_string(parser_.get(), text.empty() ? "" : text.data(), text.size()) != 0) {
+    throw ReadError("YAML parser could not start");
+  }
+}
+
+void YamlStream::fail() {
+  std::int64_t line = 0;
+  void* iterator = nullptr;
+  if (const fy_diag_error* error = fy_diag_errors_iterate(diag_.get(), &iterator)) line = error->line;
+  if (line <= 0) line = lastLine_;
+  // The library's own wording is left out: it can contain words such as
+  // "entries" that the driver reads as a different kind of failure.
+  throw ReadError("YAML syntax error at line " + std::to_string(line));
+}
+
+std::optional<YamlDocument> YamlStream::next() {
+  std::optional<YamlDocumentBuilder> builder;
+  for (;;) {
+    EventPtr event(fy_parser_parse(parser_.get()), EventRelease{parser_.get()});
+    if (!event) {
+      if (fy_parser_get_stream_error(parser_.get())) fail();
+      return std::nullopt;
+    }
+    if (const fy_mark* mark = fy_event_start_mark(event.get())) lastLine_ = mark->line + 1;
+    fy_event& e = *event;
+    switch (e.type) {
+      case FYET_DOCUMENT_START: builder.emplace(input_); break;
+      case FYET_DOCUMENT_END:
+        if (builder) return std::move(builder->document);
+        break;
+      case FYET_STREAM_END: return std::nullopt;
+      case FYET_MAPPING_START:
+      case FYET_SEQUENCE_START: {
+        const bool mapping = e.type == FYET_MAPPING_START;
+        fy_token* tag = mapping ? e.mapping_start.tag : e.sequence_start.tag;
+        const std::string_view implied = mapping ? yamlTag::map : yamlTag::seq;
+        YamlNode* node = builder->add(mapping ? YamlKind::mapping : YamlKind::sequence, lastLine_);
+        if (node) node->tag = tag ? builder->tag(tag, implied) : implied;
+        builder->anchor(mapping ? e.mapping_start.anchor : e.sequence_start.anchor, node);
+        builder->open(node);
+        break;
+      }
+      case FYET_MAPPING_END:
+      case FYET_SEQUENCE_END: builder->close(); break;
+      case FYET_SCALAR: {
+        YamlNode* node = builder->add(YamlKind::scalar, lastLine_);
+        if (node) {
+          node->value = builder->keep(tokenText(e.scalar.value));
+          node->tag = builder->scalarTag(e.scalar.tag, e.scalar.value, node->value);
+        }
+        builder->anchor(e.scalar.anchor, node);
+        break;
+      }
+      case FYET_ALIAS: {
+        const YamlNode* target = nullptr;
+        if (!builder->resolve(e.alias.anchor, target)) {
+          throw ReadError("undefined YAML alias at line " + std::to_string(lastLine_));
+        }
+        if (YamlNode* node = builder->add(YamlKind::alias, lastLine_)) node->target = target;
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+}  // namespace varnel::config

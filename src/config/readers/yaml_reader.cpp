@@ -1,0 +1,132 @@
+#include "readers/yaml_reader.h"
+
+#include "model/key_path.h"
+#include "model/limits.h"
+#include "model/messages.h"
+#include "model/read_error.h"
+#include "readers/map_builder.h"
+#include "readers/readers.h"
+#include "readers/yaml_scalars.h"
+
+namespace varnel::config {
+
+namespace {
+
+bool isKnownScalarTag(std::string_view tag) {
+  return tag == yamlTag::str || tag == yamlTag::boolean || tag == yamlTag::integer || tag == yamlTag::floating ||
+         tag == yamlTag::null || tag == yamlTag::timestamp;
+}
+
+// A container whose tail was dropped for the node budget holds more nodes
+// than the counter allows; the counter normally stops the read before this.
+void checkComplete(const YamlNode& node) {
+  if (node.truncated) throw ReadError("too many entries");
+}
+
+GenericValue readValue(Document& doc, const YamlNode& node, const PendingPath& where, std::int64_t depth,
+                       YamlVisit& visiting);
+
+GenericList readSequence(Document& doc, const YamlNode& node, const PendingPath& where, std::int64_t depth,
+                         YamlVisit& visiting) {
+  const std::string path = where.text();
+  GenericList list;
+  list.reserve(node.content.size());
+  for (const YamlNode* item : node.content) {
+    list.push_back(readValue(doc, *item, PendingPath(path, list.size()), depth + 1, visiting));
+  }
+  checkComplete(node);
+  return list;
+}
+
+GenericMap readMapping(Document& doc, const YamlNode& node, const PendingPath& where, std::int64_t depth,
+                       YamlVisit& visiting) {
+  const std::string path = where.text();
+  MapBuilder members;
+  members.reserve(node.content.size() / 2);
+  for (std::size_t i = 0; i + 1 < node.content.size(); i += 2) {
+    const YamlNode& key = *node.content[i];
+    if (key.tag == yamlTag::merge) throw ReadError("YAML merge unsupported");
+    if (key.kind != YamlKind::scalar || key.tag != yamlTag::str) throw ReadError("YAML keys must be strings");
+    bool repeated = false;
+    GenericValue& value = members.member(key.value, repeated).second;
+    if (repeated) {
+      doc.Issue(severity::warning, code::duplicate, Child(path, key.value), key.line,
+                std::string(message::duplicateKey));
+    }
+    value = readValue(doc, *node.content[i + 1], PendingPath(path, key.value), depth + 1, visiting);
+  }
+  checkComplete(node);
+  return std::move(members).take();
+}
+
+GenericValue readScalar(const YamlNode& node) {
+  if (!isKnownScalarTag(node.tag)) throw ReadError("unsupported YAML tag");
+  std::optional<GenericValue> value = decodeScalar(node.tag, node.value);
+  if (!value) {
+    throw ReadError("cannot decode " + std::string(node.tag) + " scalar at line " + std::to_string(node.line));
+  }
+  return std::move(*value);
+}
+
+GenericValue readNode(Document& doc, const YamlNode& node, const PendingPath& where, std::int64_t depth,
+                      YamlVisit& visiting) {
+  switch (node.kind) {
+    case YamlKind::sequence: return readSequence(doc, node, where, depth, visiting);
+    case YamlKind::mapping: return readMapping(doc, node, where, depth, visiting);
+    case YamlKind::scalar: return readScalar(node);
+    case YamlKind::alias: return readValue(doc, *node.target, where, depth + 1, visiting);
+  }
+  throw ReadError("unsupported YAML node");
+}
+
+// Keeps a node in the set under visit for as long as it is being read.
+class Visit {
+ public:
+  Visit(YamlVisit& visiting, const YamlNode& node) : visiting_(visiting), node_(&node) {
+    if (!visiting_.insert(node_).second) throw ReadError("cyclic YAML alias");
+  }
+  ~Visit() { visiting_.erase(node_); }
+  Visit(const Visit&) = delete;
+  Visit& operator=(const Visit&) = delete;
+
+ private:
+  YamlVisit& visiting_;
+  const YamlNode* node_;
+};
+
+GenericValue readValue(Document& doc, const YamlNode& node, const PendingPath& where, std::int64_t depth,
+                       YamlVisit& visiting) {
+  if (++doc.nodes > limits::nodes) throw ReadError("too many entries");
+  if (depth > limits::depth) throw ReadError("too many levels");
+  // Only an anchored container can be reached again through an alias, so
+  // only those need to be in the set under visit.
+  if (!node.anchored || node.kind == YamlKind::scalar) return readNode(doc, node, where, depth, visiting);
+  const Visit visit(visiting, node);
+  return readNode(doc, node, where, depth, visiting);
+}
+
+}  // namespace
+
+GenericValue yamlValue(Document& doc, const YamlNode& node, const std::string& path, std::int64_t depth,
+                       YamlVisit& visiting) {
+  return readValue(doc, node, PendingPath(path), depth, visiting);
+}
+
+GenericValue readYamlStream(Document& doc, std::string_view text) {
+  YamlStream stream(text);
+  std::optional<YamlDocument> first = stream.next();
+  if (!first) return GenericMap{};
+  YamlVisit visiting;
+  GenericValue value = yamlValue(doc, first->root(), "", 0, visiting);
+  first.reset();
+  bool another = true;
+  try {
+    another = stream.next().has_value();
+  } catch (const ReadError&) {
+    // A failing second document is still a second document.
+  }
+  if (another) throw ReadError("multiple YAML documents are not supported; inspect each document separately");
+  return value;
+}
+
+}  // namespace varnel::config

@@ -1,0 +1,190 @@
+#include "views/baseline.h"
+
+#include <algorithm>
+
+#include "model/text.h"
+#include "views/key_merge.h"
+#include "views/status_words.h"
+#include "views/view_index.h"
+
+namespace varnel::config {
+
+namespace {
+
+// One row while it is worked out: the entries it joins and its statuses.
+struct Joined {
+  std::string_view key, loweredKey;
+  const Entry* actual = nullptr;
+  const Entry* baseline = nullptr;
+  StatusWords words;
+};
+
+void addReferences(StatusWords& words, std::uint8_t marks) {
+  const bool unresolved = marks & keyMark::unresolved, cyclic = marks & keyMark::cyclic;
+  if (cyclic && (marks & keyMark::cyclicFirst)) words.add(status::cyclicReference);
+  if (unresolved) words.add(status::unresolvedReference);
+  if (cyclic && !(marks & keyMark::cyclicFirst)) words.add(status::cyclicReference);
+}
+
+// The two documents of a comparison with their indexes.
+class Pair {
+ public:
+  Pair(const Document& actual, const Document& baseline)
+      : actual_(actual),
+        baseline_(baseline),
+        a_(viewIndexOf(actual, scratchA_)),
+        b_(viewIndexOf(baseline, scratchB_)) {}
+
+  Summary actualSummary() const { return summaryOf(actual_, a_); }
+  Summary baselineSummary() const { return summaryOf(baseline_, b_); }
+
+  // Calls visit(const Joined&) for every row in key order; returns the counters.
+  template <typename Visit>
+  BaselineCounts eachRow(Visit visit) const {
+    BaselineCounts counts;
+    counts.Unresolved = a_.unresolved;
+    counts.Cycles = a_.cycles;
+    KeyMerge merge({&a_, &b_});
+    std::vector<Occurrence> group;
+    while (merge.next(group)) visit(join(group, counts));
+    return counts;
+  }
+
+ private:
+  Joined join(const std::vector<Occurrence>& group, BaselineCounts& counts) const {
+    Joined j;
+    const Occurrence* a = group.front().source == 0 ? &group.front() : nullptr;
+    const Occurrence* b = group.back().source == 1 ? &group.back() : nullptr;
+    if (a != nullptr) j.actual = &actual_.Entries[a->entry];
+    if (b != nullptr) j.baseline = &baseline_.Entries[b->entry];
+    j.key = (a != nullptr ? j.actual : j.baseline)->Key;
+    j.loweredKey = a != nullptr ? a_.loweredKey(a->entry) : b_.loweredKey(b->entry);
+
+    if (a == nullptr) {
+      j.words.add(status::missingBaselineKey);
+      ++counts.Missing;
+    } else if (b != nullptr) {
+      j.words.add(status::present);
+      ++counts.Present;
+    } else {
+      j.words.add(status::extra);
+      ++counts.Extra;
+    }
+    if (a != nullptr && j.actual->Empty) {
+      j.words.add(status::empty);
+      ++counts.Empty;
+    }
+    if (a != nullptr && j.actual->Secret) j.words.add(status::possibleSecrets);
+    if (a != nullptr && b != nullptr && j.actual->Type != j.baseline->Type) j.words.add(status::typeMismatch);
+    addReferences(j.words, a != nullptr ? a_.marks[a->entry] : a_.strayMarksOf(j.key));
+    return j;
+  }
+
+  const Document& actual_;
+  const Document& baseline_;
+  std::shared_ptr<const ViewIndex> scratchA_, scratchB_;
+  const ViewIndex& a_;
+  const ViewIndex& b_;
+};
+
+template <typename Words>
+bool keeps(const NormalQuery& q, const Words& words) {
+  auto has = [&](std::string_view word) { return std::find(words.begin(), words.end(), word) != words.end(); };
+  if (q.allPass() || has(q.filter)) return true;
+  if (q.filter == filter::missing) return has(status::missingBaselineKey);
+  if (q.filter == filter::references) return has(status::unresolvedReference) || has(status::cyclicReference);
+  if (q.filter == filter::warnings) {
+    return std::any_of(words.begin(), words.end(),
+                       [](std::string_view w) { return w != status::present && w != status::extra; });
+  }
+  return false;
+}
+
+Cell cellOf(const Document& doc, const Entry* entry, bool reveal) {
+  static const Entry blank;
+  return Cell{doc.ID, entry != nullptr, false, Visible(entry != nullptr ? *entry : blank, reveal)};
+}
+
+Row rowOf(const Joined& j, const Document& actual, const Document& baseline, bool reveal) {
+  return Row{
+      std::string(j.key), j.words.strings(), {cellOf(actual, j.actual, reveal), cellOf(baseline, j.baseline, reveal)}};
+}
+
+BaselineCounts matching(const Pair& pair, const Document& actual, const Document& baseline, const NormalQuery& q,
+                        Pager& pager, const std::function<void(Row&&)>& take) {
+  return pair.eachRow([&](const Joined& j) {
+    if (!q.searchMatches(j.loweredKey) || !keeps(q, j.words)) return;
+    if (pager.take()) take(rowOf(j, actual, baseline, q.reveal));
+  });
+}
+
+Comparison headed(const Document& actual, const Document& baseline, Summary actualSummary, Summary baselineSummary,
+                  const BaselineCounts& counts) {
+  Comparison c;
+  c.Baseline = BaselineInfo{actual.ID, baseline.ID, counts};
+  c.Files = {std::move(actualSummary), std::move(baselineSummary)};
+  return c;
+}
+
+void finish(Comparison& c, const NormalQuery& q, const Pager& pager) {
+  c.Total = pager.total();
+  c.Page = q.page;
+  c.Pages = pager.pages();
+}
+
+}  // namespace
+
+std::optional<std::string_view> validateBaseline(const Document* actual, const Document* baseline) {
+  if (actual == nullptr || baseline == nullptr) return baselineRefusal::chooseBoth;
+  if (actual == baseline || (!actual->ID.empty() && actual->ID == baseline->ID)) return baselineRefusal::sameFile;
+  if (!actual->Valid || !baseline->Valid) return baselineRefusal::invalidFile;
+  return std::nullopt;
+}
+
+BaselineRows baselineRows(const Document& actual, const Document& baseline) {
+  BaselineRows out;
+  out.counts =
+      Pair(actual, baseline).eachRow([&](const Joined& j) { out.rows.push_back(rowOf(j, actual, baseline, true)); });
+  return out;
+}
+
+Comparison pageBaseline(const Document& actual, const Document& baseline, const std::vector<Row>& rows,
+                        const BaselineCounts& counts, const Query& query) {
+  const NormalQuery q = normalize(query, defaultSize::baseline);
+  Comparison c = headed(actual, baseline, actual.Summary(), baseline.Summary(), counts);
+  Pager pager(q);
+  for (const Row& row : rows) {
+    if (!q.searchMatches(toLowerSimple(row.Key)) || !keeps(q, row.Status)) continue;
+    if (!pager.take()) continue;
+    Row shown = row;
+    for (Cell& cell : shown.Cells) cell.Entry = Visible(cell.Entry, q.reveal);
+    c.Rows.push_back(std::move(shown));
+  }
+  finish(c, q, pager);
+  return c;
+}
+
+Comparison Baseline(const Document* actual, const Document* baseline, const Query& query) {
+  if (const auto refusal = validateBaseline(actual, baseline)) throw BaselineRefused(std::string(*refusal));
+  const NormalQuery q = normalize(query, defaultSize::baseline);
+  const Pair pair(*actual, *baseline);
+  std::vector<Row> rows;
+  Pager pager(q);
+  const BaselineCounts counts =
+      matching(pair, *actual, *baseline, q, pager, [&](Row&& row) { rows.push_back(std::move(row)); });
+  Comparison c = headed(*actual, *baseline, pair.actualSummary(), pair.baselineSummary(), counts);
+  c.Rows = std::move(rows);
+  finish(c, q, pager);
+  return c;
+}
+
+BaselineInfo baselineInfo(const Document& actual, const Document& baseline) {
+  return BaselineInfo{actual.ID, baseline.ID, Pair(actual, baseline).eachRow([](const Joined&) {})};
+}
+
+void baselineRowsMatching(const Document& actual, const Document& baseline, const NormalQuery& query, Pager& pager,
+                          const std::function<void(Row&&)>& take) {
+  matching(Pair(actual, baseline), actual, baseline, query, pager, take);
+}
+
+}  // namespace varnel::config
