@@ -6,8 +6,8 @@
 // Thread-safety: every method may be called from any thread at any time. One
 // reader-writer lock guards the documents, the preferences and the busy flag;
 // it is never held while a dialog is open, a folder is walked, a file is read
-// and parsed, or an output or the settings file is written. Documents are shared read-only
-// once added and never change.
+// and parsed, or an output or the settings file is written. Documents are
+// shared read-only once added and never change.
 //
 // Failures are thrown as OperationError; its text is what the page receives.
 #pragma once
