@@ -150,14 +150,13 @@ class App {
   };
 
   struct Totals {
-    bool loaded = false;
     std::size_t documents = 0, entries = 0, bytes = 0;
   };
 
   Shell* shell() const;
   void emit(const std::string& event, const std::string& text) const;
   std::vector<std::string> collect(const std::vector<std::string>& given, const storage::Settings& prefs, bool& limit);
-  Totals totals(const std::string& absolute) const;
+  Totals totals() const;
   void add(config::Document doc, const std::string& absolute);
   void finishImport(bool limit);
   // Waits until start-up has read the settings file; throws

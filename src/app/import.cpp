@@ -71,7 +71,7 @@ std::vector<std::string> App::collect(const std::vector<std::string>& given, con
   return collection.paths;
 }
 
-App::Totals App::totals(const std::string& absolute) const {
+App::Totals App::totals() const {
   const Snapshot files = snapshot();
   Totals t;
   t.documents = files->size();
@@ -80,7 +80,6 @@ App::Totals App::totals(const std::string& absolute) const {
     t.entries += doc.Entries.size();
     t.bytes += std::size_t(doc.SourceBytes);
   }
-  t.loaded = storage::sameFileAsAny(absolute, loadedPaths());  // asks the disk, so not under the lock
   return t;
 }
 
@@ -119,11 +118,12 @@ std::vector<config::Summary> App::LoadPaths(const std::vector<std::string>& path
 
   bool limit = false;
   const std::vector<std::string> collected = collect(paths, prefs, limit);
+  // Only this import adds documents, and nothing removes any while it runs.
+  storage::FileSet loaded(loadedPaths());
   for (std::size_t i = 0; i < collected.size(); ++i) {
     const std::optional<std::string> absolute = absolutePath(collected[i]);
-    if (!absolute) continue;
-    const Totals before = totals(*absolute);
-    if (before.loaded) continue;
+    if (!absolute || loaded.contains(*absolute)) continue;
+    const Totals before = totals();
     if (before.documents >= limits::documents || before.entries >= limits::entries ||
         before.bytes >= limits::sourceBytes) {
       limit = true;
@@ -136,6 +136,7 @@ std::vector<config::Summary> App::LoadPaths(const std::vector<std::string>& path
       break;
     }
     add(std::move(doc), *absolute);
+    loaded.add(*absolute);
     emit("progress", progress(i + 1, collected.size()));
   }
   finishImport(limit);

@@ -2,18 +2,33 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
+#include <optional>
 
 namespace varnel::storage {
 
-bool sameFileAsAny(const std::string& path, const std::vector<std::string>& others) {
-  if (std::find(others.begin(), others.end(), path) != others.end()) return true;
-  struct stat file {};
-  if (::stat(path.c_str(), &file) != 0) return false;
-  return std::any_of(others.begin(), others.end(), [&](const std::string& other) {
-    struct stat info {};
-    return ::stat(other.c_str(), &info) == 0 && info.st_dev == file.st_dev && info.st_ino == file.st_ino;
-  });
+namespace {
+
+std::optional<std::pair<dev_t, ino_t>> fileAt(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return std::pair{info.st_dev, info.st_ino};
+}
+
+}  // namespace
+
+FileSet::FileSet(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) add(path);
+}
+
+void FileSet::add(const std::string& path) {
+  paths_.insert(path);
+  if (const auto file = fileAt(path)) files_.insert(*file);
+}
+
+bool FileSet::contains(const std::string& path) const {
+  if (paths_.contains(path)) return true;
+  const auto file = fileAt(path);
+  return file && files_.contains(*file);
 }
 
 }  // namespace varnel::storage

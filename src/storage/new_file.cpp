@@ -32,14 +32,12 @@ std::optional<std::string> absoluteCleaned(std::string_view path, std::string& f
 }
 
 bool isSource(const std::string& destination, const std::vector<std::string>& sources) {
-  std::vector<std::string> absoluteSources;
+  FileSet files;
   for (const std::string& source : sources) {
     std::string ignored;
-    if (std::optional<std::string> absolute = absoluteCleaned(source, ignored)) {
-      absoluteSources.push_back(std::move(*absolute));
-    }
+    if (const std::optional<std::string> absolute = absoluteCleaned(source, ignored)) files.add(*absolute);
   }
-  return sameFileAsAny(destination, absoluteSources);
+  return files.contains(destination);
 }
 
 // One write of every byte; an interruption before anything was written is

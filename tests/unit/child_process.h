@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@ class ChildProcess {
   explicit ChildProcess(const std::function<std::string()>& body) {
     int fds[2];
     if (::pipe(fds) != 0) return;
+    std::fflush(nullptr);  // or the child's exit may print the parent's pending output again
     pid_ = ::fork();
     if (pid_ == 0) {
       ::close(fds[0]);

@@ -250,8 +250,8 @@ TEST(CliReport, WritesOnlyNewFiles) {
   const std::vector<Case> cases = {
       {destination, "destination already exists; choose a new file name"},
       {existing, "destination already exists; choose a new file name"},
-      {folder / "ACTUAL.ENV", "the destination is a source file; choose a new file"},
-      {folder / "sub/../actual.env", "the destination is a source file; choose a new file"},
+      {folder / "./Actual.env", "the destination is a source file; choose a new file"},
+      {folder / "sub/../Actual.env", "the destination is a source file; choose a new file"},
       {folder / "missing/report.html", "cannot create destination"},
   };
   for (const auto& c : cases) {

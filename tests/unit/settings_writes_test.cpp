@@ -1,8 +1,7 @@
 // Saving the settings file while other writers race it or die part-way:
 // whatever happens, the file holds one whole record.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 
 #include <chrono>

@@ -57,13 +57,9 @@ TEST(EscapeControls, ControlsLineBreaksAndStrayBytesShowAsEscapes) {
       {"a\nb\rc\td", "a\\nb\\rc\\td"},
       {"\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
       {std::string("\0\x01\x1f\x7f", 4), "\\x00\\x01\\x1f\\x7f"},
-      {"\xC2\x9B"
-       "2J \xC2\x85",
-       "\\u009b2J \\u0085"},                           // C1 controls: CSI, next line
+      {"\xC2\x9B 2J \xC2\x85", "\\u009b 2J \\u0085"},  // C1 controls: CSI, next line
       {"\xE2\x80\xA8\xE2\x80\xA9", "\\u2028\\u2029"},  // line and paragraph separators
-      {"\x9B"
-       "2J \xFF\xC3",
-       "\\x9b2J \\xff\\xc3"},  // bytes that are not UTF-8
+      {"\x9B 2J \xFF\xC3", "\\x9b 2J \\xff\\xc3"},     // bytes that are not UTF-8
       {"", ""},
   };
   for (const auto& [text, shown] : cases) EXPECT_EQ(escapeControls(text), shown) << text;

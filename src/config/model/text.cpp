@@ -258,13 +258,20 @@ void appendEscapedControls(std::string& out, std::string_view text) {
       }
     }
     flush(i);
-    if (b == '\n') out.append("\\n");
-    else if (b == '\r') out.append("\\r");
-    else if (b == '\t') out.append("\\t");
-    else if (b < 0x80) appendHexEscape(out, "\\x", b);
-    else if (n == 0) appendHexEscape(out, "\\x", b);
-    else if (c < 0xA0) appendHexEscape(out, "\\u00", unsigned(c));
-    else out.append(c == 0x2028 ? "\\u2028" : "\\u2029");
+    if (b < 0x80) {
+      switch (b) {
+        case '\n': out.append("\\n"); break;
+        case '\r': out.append("\\r"); break;
+        case '\t': out.append("\\t"); break;
+        default: appendHexEscape(out, "\\x", b); break;
+      }
+    } else if (n == 0) {
+      appendHexEscape(out, "\\x", b);  // a byte that is not UTF-8
+    } else if (c < 0xA0) {
+      appendHexEscape(out, "\\u00", unsigned(c));
+    } else {
+      out.append(c == 0x2028 ? "\\u2028" : "\\u2029");
+    }
     run = i += std::max<std::size_t>(n, 1);
   }
   flush(text.size());
