@@ -1,6 +1,8 @@
 // App's views: each call looks its documents up and computes one page while
 // holding the shared lock, so imports, removals and clears wait for it while
 // other views run beside it.
+#include <algorithm>
+
 #include "app/app.h"
 #include "config/baseline.h"
 #include "config/compare.h"
@@ -44,6 +46,17 @@ config::Comparison App::CompareBaseline(const std::string& actualID, const std::
   } catch (const config::BaselineRefused& refused) {
     throw OperationError(refused.what());
   }
+}
+
+App::BaselinePair App::baselinePair(const std::string& actualID, const std::string& baselineID) const {
+  std::shared_lock lock(mu_);
+  const auto [actual, baseline] = baselineFiles(actualID, baselineID);
+  if (const auto refused = config::validateBaseline(actual, baseline)) throw OperationError(std::string(*refused));
+  // Shared, so the pair outlives the lock: documents never change once added.
+  auto owner = [this](const config::Document* doc) {
+    return *std::find_if(docs_.begin(), docs_.end(), [doc](const auto& held) { return held.get() == doc; });
+  };
+  return {owner(actual), owner(baseline)};
 }
 
 }  // namespace varnel::app

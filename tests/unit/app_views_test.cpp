@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <thread>
-
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "app/app.h"
 #include "app/bindings.h"
@@ -86,7 +85,14 @@ TEST_F(Views, CompareBaselineRefusals) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(refusal([&] { app.CompareBaseline(c.actual, c.baseline, {}); }), c.refusal) << c.actual;
+    EXPECT_EQ(refusal([&] { app.baselinePair(c.actual, c.baseline); }), c.refusal) << "the same rule, " << c.actual;
   }
+  const auto [actualDoc, exampleDoc] = app.baselinePair(actual, example);
+  EXPECT_EQ(actualDoc->ID, actual);
+  EXPECT_EQ(exampleDoc->ID, example);
+  app.Clear();
+  EXPECT_EQ(actualDoc->Entries.size(), 1u) << "the pair outlives its removal from the workspace";
+  app.LoadPaths({files / ".env", files / ".env.example"});
   const config::Comparison ok = app.CompareBaseline(actual, example, config::Query{});
   ASSERT_TRUE(ok.Baseline);
   EXPECT_EQ(ok.Baseline->Actual, actual);
@@ -132,9 +138,18 @@ TEST_F(BoundViews, QueryDecoding) {
 TEST_F(BoundViews, WrongQueriesAreRefused) {
   const std::string id = load("a.env", "A=1\n");
   const std::vector<std::string> queries = {
-      R"("page=1")", "null", "[]", R"({"page": "1"})", R"({"page": 1.5})", R"({"page": 1e2})",
-      R"({"size": true})", R"({"page": 9223372036854775808})", R"({"search": 5})", R"({"filter": null})",
-      R"({"reveal": "yes"})", R"({"Reveal": 1})",
+      R"("page=1")",
+      "null",
+      "[]",
+      R"({"page": "1"})",
+      R"({"page": 1.5})",
+      R"({"page": 1e2})",
+      R"({"size": true})",
+      R"({"page": 9223372036854775808})",
+      R"({"search": 5})",
+      R"({"filter": null})",
+      R"({"reveal": "yes"})",
+      R"({"Reveal": 1})",
   };
   for (const auto& q : queries) {
     EXPECT_EQ(call("Inspect", "[\"" + id + "\", " + q + "]").payload, "argument 2 of Inspect must be a query object")
