@@ -104,8 +104,8 @@ class App {
                                     const std::string& format) const;
   std::string PreviewExample(const std::string& id, bool keepSafe) const;
   std::string SaveReport(const std::string& format, bool includeValues);
-  std::string SaveReportTo(const std::string& format, bool includeValues, const std::string& destination, bool reviewed,
-                           bool valuesConfirmed);
+  std::string SaveReportTo(const std::string& format, bool includeValues, const std::string& destination,
+                           bool reviewed, bool valuesConfirmed);
   std::string SaveBaselineReportTo(const std::string& actualID, const std::string& baselineID,
                                    const std::string& format, bool includeValues, const std::string& destination,
                                    bool reviewed, bool valuesConfirmed);
@@ -137,7 +137,8 @@ class App {
 
   Shell* shell() const;
   void emit(const std::string& event, const std::string& text) const;
-  std::vector<std::string> collect(const std::vector<std::string>& given, const storage::Settings& prefs, bool& limit);
+  std::vector<std::string> collect(const std::vector<std::string>& given, const storage::Settings& prefs,
+                                   bool& limit);
   Totals totals(const std::string& absolute) const;
   void add(config::Document doc, const std::string& absolute);
   void finishImport(bool limit);
@@ -145,7 +146,7 @@ class App {
   // The last documents with these IDs (one may fill both roles); the caller
   // holds mu_. Throws OperationError when either is not loaded.
   std::pair<const config::Document*, const config::Document*> baselineFiles(const std::string& actualID,
-                                                                            const std::string& baselineID) const;
+                                                                           const std::string& baselineID) const;
   // Builders of the outputs; the caller holds mu_.
   std::string exportAll(const std::string& format, bool includeValues, std::size_t keepAtMost) const;
   std::string exportPair(const std::string& actualID, const std::string& baselineID, const std::string& format,

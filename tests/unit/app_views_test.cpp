@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <nlohmann/json.hpp>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "app/app.h"
 #include "app/bindings.h"
@@ -138,18 +139,9 @@ TEST_F(BoundViews, QueryDecoding) {
 TEST_F(BoundViews, WrongQueriesAreRefused) {
   const std::string id = load("a.env", "A=1\n");
   const std::vector<std::string> queries = {
-      R"("page=1")",
-      "null",
-      "[]",
-      R"({"page": "1"})",
-      R"({"page": 1.5})",
-      R"({"page": 1e2})",
-      R"({"size": true})",
-      R"({"page": 9223372036854775808})",
-      R"({"search": 5})",
-      R"({"filter": null})",
-      R"({"reveal": "yes"})",
-      R"({"Reveal": 1})",
+      R"("page=1")", "null", "[]", R"({"page": "1"})", R"({"page": 1.5})", R"({"page": 1e2})",
+      R"({"size": true})", R"({"page": 9223372036854775808})", R"({"search": 5})", R"({"filter": null})",
+      R"({"reveal": "yes"})", R"({"Reveal": 1})",
   };
   for (const auto& q : queries) {
     EXPECT_EQ(call("Inspect", "[\"" + id + "\", " + q + "]").payload, "argument 2 of Inspect must be a query object")

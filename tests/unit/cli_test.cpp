@@ -1,5 +1,6 @@
 // varnel-cli as a process: its output, masking and exit status.
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -50,8 +51,7 @@ TEST(CliInspect, MasksUnlessRevealed) {
 }
 
 TEST(CliInspect, OneArrayAndStatusOneWhenAnyFileIsInvalid) {
-  const CliRun run =
-      cli("inspect --pretty " + fixture("app.toml") + " " + fixture("broken.json") + " /no/such/file.env");
+  const CliRun run = cli("inspect --pretty " + fixture("app.toml") + " " + fixture("broken.json") + " /no/such/file.env");
   EXPECT_EQ(run.status, 1);
   ASSERT_FALSE(run.out.empty());
   EXPECT_EQ(run.out.front(), '[');
@@ -141,9 +141,8 @@ TEST(CliBaseline, ExitStatusAndRefusals) {
       {"baseline " + fixture("broken.json") + " " + view("same_a.env"), 2, invalid},
       {"baseline /no/such/file.env " + view("same_a.env"), 2, invalid},
       {"baseline " + link + " " + view("same_b.env"), 2,
-       "varnel-cli: skipped " + link +
-           ": symbolic links are not followed\n"
-           "varnel-cli baseline: choose both a loaded actual file and a baseline\n"},
+       "varnel-cli: skipped " + link + ": symbolic links are not followed\n"
+       "varnel-cli baseline: choose both a loaded actual file and a baseline\n"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(cli(c.args).status, c.status) << c.args;
@@ -186,7 +185,8 @@ TEST(CliReport, MaskedUnlessBothValueFlags) {
     EXPECT_EQ(masked.status, 0) << format;
     EXPECT_FALSE(contains(masked.out, "hunter3")) << format;
     EXPECT_TRUE(contains(masked.out, "••••••••")) << format;
-    EXPECT_EQ(withoutTime(cli("report --format " + format + " --confirm-values " + files).out), withoutTime(masked.out))
+    EXPECT_EQ(withoutTime(cli("report --format " + format + " --confirm-values " + files).out),
+              withoutTime(masked.out))
         << format;
 
     const CliRun unconfirmed = cli("report --format " + format + " --include-values " + files, true);
@@ -216,8 +216,9 @@ TEST(CliReport, BaselineAndUsage) {
       {"report --format txt", 2, ""},
       {"report --format txt --bogus " + view("actual.env"), 2, ""},
       {"report --format txt --baseline " + view("actual.env"), 2, ""},
-      {"report --format txt --baseline " + view("actual.env") + " " + view("example.env") + " " + view("same_a.env"), 2,
-       ""},
+      {"report --format txt --baseline " + view("actual.env") + " " + view("example.env") + " " +
+           view("same_a.env"),
+       2, ""},
       {"report --format TXT " + view("actual.env"), 2, "varnel-cli report: choose HTML, JSON or TXT report format\n"},
       {"report --format txt --baseline " + view("actual.env") + " " + view("actual.env"), 2,
        "varnel-cli report: actual and baseline must be different files\n"},
@@ -304,16 +305,18 @@ TEST(CliOutput, AFullDiskLeavesNoFile) {
   const std::string env = folder.write("big.env", body);
   // At most 512 bytes a file, and a short write instead of the signal.
   const std::string limited = "ulimit -f 1 && trap '' XFSZ && " + std::string(VARNEL_CLI);
-  for (const std::string& command : {limited + " example " + env + " --output " + folder / "example.env",
-                                     limited + " report --format txt " + env + " --output " + folder / "report.txt"}) {
+  for (const std::string& command :
+       {limited + " example " + env + " --output " + folder / "example.env",
+        limited + " report --format txt " + env + " --output " + folder / "report.txt"}) {
     const CliRun r = shell(command);
     EXPECT_EQ(r.status, 2) << command;
     EXPECT_TRUE(r.out.ends_with(": could not write complete output\n")) << r.out;
   }
   EXPECT_FALSE(std::filesystem::exists(folder / "example.env"));
   EXPECT_FALSE(std::filesystem::exists(folder / "report.txt"));
-  EXPECT_EQ(
-      shell(limited + " example " + folder.write("small.env", "A=1\n") + " --output " + folder / "small.txt").status, 0)
+  EXPECT_EQ(shell(limited + " example " + folder.write("small.env", "A=1\n") + " --output " + folder / "small.txt")
+                .status,
+            0)
       << "a file below the limit is written";
 }
 
