@@ -2,7 +2,9 @@
 
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
+
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "app/bindings.h"
 #include "shell/desktop/bridge.h"
@@ -16,15 +18,21 @@
 
 namespace varnel::shell::desktop {
 
-namespace {
-
-constexpr int initialWidth = 1400, initialHeight = 900;
-constexpr int minimumWidth = 1000, minimumHeight = 650;
-constexpr GdkRGBA background{14 / 255.0f, 19 / 255.0f, 28 / 255.0f, 1.0f};  // 0E131C
-
 // Everything one window needs, alive for the whole run.
-struct Program {
+struct Window::Program {
   explicit Program(app::App& a) : app(a), bindings(a), shell(events), bridge(bindings, workers, events) {}
+
+  void handOver(std::vector<std::string> paths) {
+    if (paths.empty()) return;
+    if (!settingsRead) {
+      waiting.insert(waiting.end(), paths.begin(), paths.end());
+      return;
+    }
+    events.post("drop", jsonList(paths));
+  }
+  static std::string jsonList(const std::vector<std::string>& paths) {
+    return nlohmann::json(paths).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
 
   app::App& app;
   app::Bindings bindings;
@@ -32,8 +40,19 @@ struct Program {
   PageEvents events;
   GtkShell shell;
   Bridge bridge;
-  GMainLoop* loop = nullptr;
+  GtkWindow* window = nullptr;
+  std::unique_ptr<CloseGuard> guard;
+  // Main thread only: paths given before the settings were read.
+  bool settingsRead = false;
+  std::vector<std::string> waiting;
 };
+
+namespace {
+
+constexpr int initialWidth = 1400, initialHeight = 900;
+constexpr int minimumWidth = 1000, minimumHeight = 650;
+constexpr GdkRGBA background{14 / 255.0f, 19 / 255.0f, 28 / 255.0f, 1.0f};  // 0E131C
+
 
 WebKitWebView* newWebView(WebKitWebContext* context, WebKitUserContentManager* content, bool automation) {
   WebKitNetworkSession* session = automation ? webkit_web_context_get_network_session_for_automation(context)
@@ -57,11 +76,7 @@ void lendToDriver(WebKitWebContext* context, WebKitWebView* view) {
 }
 
 void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-  if (event == WEBKIT_LOAD_STARTED) static_cast<Program*>(data)->events.pageLoading();
-}
-
-std::string jsonList(const std::vector<std::string>& paths) {
-  return nlohmann::json(paths).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (event == WEBKIT_LOAD_STARTED) static_cast<Window::Program*>(data)->events.pageLoading();
 }
 
 GtkWindow* newWindow(WebKitWebView* view) {
@@ -74,26 +89,23 @@ GtkWindow* newWindow(WebKitWebView* view) {
   return window;
 }
 
-void connectPage(Program& program, WebKitWebView* view, GtkWindow* window) {
+void connectPage(Window::Program& program, WebKitWebView* view, GtkWindow* window) {
   program.events.attach(view);
   program.shell.setWindow(window);
   keepToPage(view);
   g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), &program);
-  acceptFileDrops(view, [&program](std::vector<std::string> paths) { program.events.post("drop", jsonList(paths)); });
+  acceptFileDrops(view, [&program](std::vector<std::string> paths) {
+    program.events.post("drop", Window::Program::jsonList(paths));
+  });
   // The page's window.close(), or a driver closing it, asks like the user.
   g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_window_close), window);
-  g_signal_connect_swapped(window, "destroy", G_CALLBACK(g_main_loop_quit), program.loop);
 }
 
 }  // namespace
 
-std::optional<std::string> runWindow(app::App& app, Automation automation) {
-  if (!gtk_init_check() || gdk_display_get_default() == nullptr) return "no display could be opened";
-  g_set_prgname("varnel");
-  g_set_application_name("Varnel");
-
-  Program program(app);
-  program.loop = g_main_loop_new(nullptr, FALSE);
+Window::Window(app::App& app, GtkApplication* application, Automation automation)
+    : program_(std::make_unique<Program>(app)) {
+  Program& program = *program_;
   const bool automated = automation == Automation::allowed;
 
   WebKitWebContext* context = webkit_web_context_get_default();
@@ -106,19 +118,32 @@ std::optional<std::string> runWindow(app::App& app, Automation automation) {
   g_object_unref(content);
   if (automated) lendToDriver(context, view);
 
-  GtkWindow* window = newWindow(view);
-  connectPage(program, view, window);
-  CloseGuard guard(app, program.workers, window);
+  program.window = newWindow(view);
+  // The application runs for as long as its window is open.
+  gtk_window_set_application(program.window, application);
+  connectPage(program, view, program.window);
+  g_signal_connect_swapped(program.window, "destroy", G_CALLBACK(+[](Program* p) { p->window = nullptr; }), &program);
+  program.guard = std::make_unique<CloseGuard>(app, program.workers, program.window);
 
   webkit_web_view_load_uri(view, pageAddress);
-  program.workers.run([&program] { program.app.startup(program.shell); });
-  gtk_window_present(window);
-  g_main_loop_run(program.loop);
+  program.workers.run([&program] {
+    program.app.startup(program.shell);
+    onMainThread([&program] {
+      program.settingsRead = true;
+      program.handOver(std::exchange(program.waiting, {}));
+    });
+  });
+}
 
-  program.shell.shutdown();
-  program.workers.wait();
-  g_main_loop_unref(program.loop);
-  return std::nullopt;
+Window::~Window() {
+  program_->shell.shutdown();
+  program_->workers.wait();
+}
+
+void Window::open(std::vector<std::string> paths) { program_->handOver(std::move(paths)); }
+
+void Window::present() {
+  if (program_->window != nullptr) gtk_window_present(program_->window);
 }
 
 }  // namespace varnel::shell::desktop
