@@ -362,6 +362,21 @@ TEST(CliConventions, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(version.err, "");
 }
 
+// The window and the browser mode follow the same conventions; neither
+// needs a display or a port to answer.
+TEST(ProgramConventions, EveryProgramAnswersHelpAndVersion) {
+  for (const std::string program : {VARNEL_DESKTOP, VARNEL_WEB, VARNEL_CLI}) {
+    const std::string name = std::filesystem::path(program).filename();
+    const CliRun version = run(program + " --version 2>/dev/null");
+    EXPECT_EQ(version.status, 0) << name;
+    EXPECT_EQ(version.out, name + " " + VARNEL_VERSION + "\n");
+    const CliRun help = run(program + " --help 2>/dev/null");
+    EXPECT_EQ(help.status, 0) << name;
+    EXPECT_TRUE(contains(help.out, "--version")) << name << "\n" << help.out;
+  }
+  EXPECT_TRUE(contains(run(std::string(VARNEL_DESKTOP) + " --help").out, "[FILE|FOLDER…]"));
+}
+
 TEST(CliConventions, UsageErrorsSayWhatIsWrong) {
   struct Case {
     std::string args, error;
