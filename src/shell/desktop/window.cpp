@@ -2,8 +2,9 @@
 
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
-
 #include <nlohmann/json.hpp>
+
+#include <memory>
 #include <utility>
 
 #include "app/bindings.h"
@@ -52,7 +53,6 @@ namespace {
 constexpr int initialWidth = 1400, initialHeight = 900;
 constexpr int minimumWidth = 1000, minimumHeight = 650;
 constexpr GdkRGBA background{14 / 255.0f, 19 / 255.0f, 28 / 255.0f, 1.0f};  // 0E131C
-
 
 WebKitWebView* newWebView(WebKitWebContext* context, WebKitUserContentManager* content, bool automation) {
   WebKitNetworkSession* session = automation ? webkit_web_context_get_network_session_for_automation(context)
