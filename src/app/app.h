@@ -23,6 +23,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/guarded.h"
@@ -140,6 +141,12 @@ class App {
   // The loaded files as they are now, for in-process callers such as the
   // command line.
   Snapshot snapshot() const;
+
+  // The actual document and its baseline as CompareBaseline takes them, for
+  // in-process callers that walk the whole comparison themselves (the
+  // command line). Fails as CompareBaseline does; nothing is compared.
+  using BaselinePair = std::pair<SharedFile, SharedFile>;
+  BaselinePair baselinePair(const std::string& actualID, const std::string& baselineID) const;
 
  private:
   // What the lock guards. The workspace in it is only ever replaced whole.

@@ -2,6 +2,8 @@
 // and computes one page with no lock held, so imports, removals, clears and
 // other views go on beside it. Indexes are built here, by the first view
 // that needs one.
+#include <algorithm>
+
 #include "app/app.h"
 #include "views/baseline.h"
 #include "views/compare.h"
@@ -38,6 +40,18 @@ config::Comparison App::CompareBaseline(const std::string& actualID, const std::
   } catch (const config::BaselineRefused& refused) {
     throw OperationError(refused.what());
   }
+}
+
+App::BaselinePair App::baselinePair(const std::string& actualID, const std::string& baselineID) const {
+  const Snapshot files = snapshot();
+  const auto [actual, baseline] = baselineFiles(*files, actualID, baselineID);
+  const config::IndexedDocument a = actual->indexed(), b = baseline->indexed();
+  if (const auto refused = config::validateBaseline(&a, &b)) throw OperationError(std::string(*refused));
+  // Shared, so the pair outlives the snapshot: files never change once added.
+  auto owner = [&files](const LoadedFile* file) {
+    return *std::find_if(files->begin(), files->end(), [file](const SharedFile& held) { return held.get() == file; });
+  };
+  return {owner(actual), owner(baseline)};
 }
 
 }  // namespace varnel::app

@@ -1,4 +1,5 @@
-#include <cstdint>
+#include <CLI/CLI.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,14 +12,14 @@ namespace varnel::cli {
 
 namespace {
 
-constexpr const char* usage = "usage: varnel-cli compare [--reveal] [--pretty] [--filter F] [--search S] PATH...\n";
+struct CompareOptions {
+  ViewOptions view;
+  std::vector<std::string> paths;
+};
 
-}  // namespace
-
-int compare(const std::vector<std::string>& args) {
-  const std::optional<ViewOptions> options = parseViewOptions("compare", usage, args, 1, SIZE_MAX);
-  if (!options) return usageError;
-  const CliWorkspace workspace(options->paths);
+int compare(const CompareOptions& o) {
+  const CliWorkspace workspace(o.paths);
+  if (workspace.nothingToRead()) return usageError;
   const app::Snapshot loaded = workspace.app.snapshot();
   const std::vector<config::IndexedDocument> documents = loaded->indexed();
   // A file that could not be read or parsed is no agreement, even when it
@@ -27,7 +28,7 @@ int compare(const std::vector<std::string>& args) {
   for (const config::IndexedDocument& doc : documents) allSame = allSame && doc.doc.Valid;
 
   printComparison(
-      *options, std::nullopt, workspace.app.Files(),
+      o.view, std::nullopt, workspace.app.Files(),
       [&](const config::NormalQuery& query, config::Pager& pager, const std::function<void(config::Row &&)>& take) {
         config::compareRows(documents, query, pager, take);
       },
@@ -35,6 +36,21 @@ int compare(const std::vector<std::string>& args) {
         allSame = allSame && row.Status == std::vector<std::string>{std::string(config::status::same)};
       });
   return allSame ? 0 : 1;
+}
+
+}  // namespace
+
+Command addCompare(CLI::App& cli) {
+  auto o = std::make_shared<CompareOptions>();
+  CLI::App* command = cli.add_subcommand("compare", "Print the key matrix of the files");
+  addViewOptions(*command, o->view);
+  command->add_option("PATH", o->paths, "Files, or folders whose configuration files are read")
+      ->required()
+      ->type_name("");
+  command->footer(
+      "Prints one JSON object with every row that matches the filter and the search, not one page.\n\n"
+      "Exit status: 0 when every row is \"same\" and every file valid, 1 otherwise, 2 for a usage error.");
+  return {command, [o] { return compare(*o); }};
 }
 
 }  // namespace varnel::cli

@@ -1,7 +1,7 @@
-#include <cstdio>
+#include <CLI/CLI.hpp>
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "cli/cli_workspace.h"
 #include "cli/commands.h"
@@ -11,48 +11,37 @@ namespace varnel::cli {
 
 namespace {
 
-constexpr const char* usage = "usage: varnel-cli example [--keep-safe] ENVFILE [--output NEWFILE]\n";
-
 struct ExampleOptions {
   bool keepSafe = false;
   std::optional<std::string> output;
-  std::vector<std::string> paths;
+  std::string path;
 };
 
-std::optional<ExampleOptions> parse(const std::vector<std::string>& args) {
-  ExampleOptions o;
-  auto problem = [](const std::string& text) -> std::optional<ExampleOptions> {
-    std::fprintf(stderr, "varnel-cli example: %s\n%s", text.c_str(), usage);
-    return std::nullopt;
-  };
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--output") {
-      if (i + 1 == args.size()) return problem("option '--output' needs a value");
-      o.output = args[++i];
-    } else if (arg == "--keep-safe") {
-      o.keepSafe = true;
-    } else if (arg.starts_with("--")) {
-      return problem("unknown option '" + arg + "'");
-    } else {
-      o.paths.push_back(arg);
-    }
-  }
-  if (o.paths.size() != 1) return problem("wrong number of paths");
-  return o;
+int example(const ExampleOptions& o) {
+  CliWorkspace workspace(std::vector<std::string>{o.path});
+  if (workspace.nothingToRead()) return usageError;
+  app::App& app = workspace.app;
+  const std::string id = loadedID(o.path);
+  return deliver(
+      "example", o.output, [&] { return app.PreviewExample(id, o.keepSafe); },
+      [&](const std::string& destination) { return app.SaveExampleTo(id, o.keepSafe, destination, true); });
 }
 
 }  // namespace
 
-int example(const std::vector<std::string>& args) {
-  const std::optional<ExampleOptions> o = parse(args);
-  if (!o) return usageError;
-  CliWorkspace workspace(o->paths);
-  app::App& app = workspace.app;
-  const std::string id = loadedID(o->paths[0]);
-  return deliver(
-      "example", o->output, [&] { return app.PreviewExample(id, o->keepSafe); },
-      [&](const std::string& destination) { return app.SaveExampleTo(id, o->keepSafe, destination, true); });
+Command addExample(CLI::App& cli) {
+  auto o = std::make_shared<ExampleOptions>();
+  CLI::App* command = cli.add_subcommand("example", "Print or save a value-free .env.example of a .env file");
+  command->add_flag("--keep-safe", o->keepSafe, "Keep obviously safe defaults (ports, DEBUG, NODE_ENV, ...)");
+  command->add_option("--output", o->output, "Write a new file, which must not exist yet, instead of printing")
+      ->type_name("NEWFILE")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  command->add_option("ENVFILE", o->path, "The .env file")->required()->type_name("");
+  command->footer(
+      "Every key stays in its place with its value removed; every comment is replaced by a fixed line.\n"
+      "NEWFILE must not exist yet and is never the file read.\n\n"
+      "Exit status: 0, or 2 when refused (the reason on standard error) or for a usage error.");
+  return {command, [o] { return example(*o); }};
 }
 
 }  // namespace varnel::cli

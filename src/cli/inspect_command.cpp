@@ -1,49 +1,57 @@
-#include <cstdio>
+#include <CLI/CLI.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/cli_workspace.h"
 #include "cli/commands.h"
-#include "cli/stdout_sink.h"
+#include "cli/standard_output.h"
 #include "wire/document_json.h"
 
 namespace varnel::cli {
 
-int inspect(const std::vector<std::string>& args) {
+namespace {
+
+struct InspectOptions {
   bool reveal = false;
   bool pretty = false;
   std::vector<std::string> paths;
-  for (const std::string& arg : args) {
-    if (arg == "--reveal")
-      reveal = true;
-    else if (arg == "--pretty")
-      pretty = true;
-    else if (arg.starts_with("--")) {
-      std::fprintf(stderr, "varnel-cli inspect: unknown option '%s'\n", arg.c_str());
-      return usageError;
-    } else
-      paths.push_back(arg);
-  }
-  if (paths.empty()) {
-    std::fputs("usage: varnel-cli inspect [--reveal] [--pretty] PATH...\n", stderr);
-    return usageError;
-  }
+};
 
-  const CliWorkspace workspace(paths);
+int inspect(const InspectOptions& o) {
+  const CliWorkspace workspace(o.paths);
+  if (workspace.nothingToRead()) return usageError;
 
   bool allValid = true;
   std::string out;
-  config::JsonWriter w(out, pretty);
-  w.streamTo(flushToStdout);
+  config::JsonWriter w(out, o.pretty);
+  w.streamTo(drainToOutput);
   w.beginArray();
   for (const app::SharedFile& file : *workspace.app.snapshot()) {
     allValid = allValid && file->document().Valid;
-    config::writeJson(w, file->id(), file->document(), reveal);
+    config::writeJson(w, file->id(), file->document(), o.reveal);
   }
   w.endArray();
   out.push_back('\n');
-  flushToStdout(out);
+  drainToOutput(out);
   return allValid ? 0 : 1;
+}
+
+}  // namespace
+
+Command addInspect(CLI::App& cli) {
+  auto o = std::make_shared<InspectOptions>();
+  CLI::App* command = cli.add_subcommand("inspect", "Print each file's entries and diagnostics");
+  command->add_flag("--reveal", o->reveal, "Show values instead of masking them");
+  command->add_flag("--pretty", o->pretty, "Indent the JSON output");
+  command->add_option("PATH", o->paths, "Files, or folders whose configuration files are read")
+      ->required()
+      ->type_name("");
+  command->footer(
+      "Prints one JSON array with each file's document: its ID, name, absolute path, format, validity, entries and\n"
+      "diagnostics.\n\n"
+      "Exit status: 0 when every file is valid, 1 when any is not, 2 for a usage error.");
+  return {command, [o] { return inspect(*o); }};
 }
 
 }  // namespace varnel::cli

@@ -4,11 +4,14 @@
 
 #include "app/app.h"
 #include "app/source_file.h"
+#include "cli/standard_output.h"
+#include "cli/visible_text.h"
+#include "model/text.h"
 
 namespace varnel::cli {
 
 int refuse(const char* command, std::string_view text) {
-  std::fprintf(stderr, "varnel-cli %s: %.*s\n", command, int(text.size()), text.data());
+  std::fprintf(stderr, "varnel-cli %s: %s\n", command, visibleText(text).c_str());
   return 2;
 }
 
@@ -16,15 +19,15 @@ int deliver(const char* command, const std::optional<std::string>& output, const
             const std::function<std::string(const std::string& destination)>& save) {
   try {
     if (!output) {
-      const std::string bytes = build();
-      std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+      writeOutput(build());
       return 0;
     }
+    if (config::isBlank(*output)) return refuse(command, app::refusal::fullOutputPath);
     // A typed path on the command line means the working folder, as it
     // does for every other program.
     const std::optional<std::string> destination = app::absolutePath(*output);
     if (!destination) return refuse(command, app::refusal::fullOutputPath);
-    std::printf("%s\n", save(*destination).c_str());
+    writeOutput(visibleText(save(*destination)) + "\n");
     return 0;
   } catch (const app::OperationError& e) {
     return refuse(command, e.what());

@@ -15,8 +15,10 @@ int refuse(const char* command, std::string_view text);
 
 // With no `output`, prints what `build` returns; otherwise calls `save` with
 // the output's absolute path (taken against the working folder) and prints
-// the path written. A refusal of either goes to standard error and gives 2;
-// success gives 0.
+// the path written. A blank `output` is refused as the page's typed
+// destinations are, before it could name a file in the working folder. A
+// refusal of either goes to standard error and gives 2; success gives 0.
+// Throws OutputError when standard output fails.
 int deliver(const char* command, const std::optional<std::string>& output, const std::function<std::string()>& build,
             const std::function<std::string(const std::string& destination)>& save);
 

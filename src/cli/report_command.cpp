@@ -1,4 +1,5 @@
-#include <cstdio>
+#include <CLI/CLI.hpp>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,10 +12,6 @@ namespace varnel::cli {
 
 namespace {
 
-constexpr const char* usage =
-    "usage: varnel-cli report --format html|json|txt [--baseline] [--include-values --confirm-values] PATH...\n"
-    "                         [--output NEWFILE]\n";
-
 struct ReportOptions {
   std::string format;
   bool baseline = false;
@@ -24,57 +21,52 @@ struct ReportOptions {
   std::vector<std::string> paths;
 };
 
-std::optional<ReportOptions> parse(const std::vector<std::string>& args) {
-  ReportOptions o;
-  auto problem = [](const std::string& text) -> std::optional<ReportOptions> {
-    std::fprintf(stderr, "varnel-cli report: %s\n%s", text.c_str(), usage);
-    return std::nullopt;
-  };
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--format" || arg == "--output") {
-      if (i + 1 == args.size()) return problem("option '" + arg + "' needs a value");
-      if (arg == "--format") o.format = args[++i];
-      else o.output = args[++i];
-    } else if (arg == "--baseline") {
-      o.baseline = true;
-    } else if (arg == "--include-values") {
-      o.includeValues = true;
-    } else if (arg == "--confirm-values") {
-      o.valuesConfirmed = true;
-    } else if (arg.starts_with("--")) {
-      return problem("unknown option '" + arg + "'");
-    } else {
-      o.paths.push_back(arg);
-    }
-  }
-  if (o.format.empty()) return problem("option '--format' is required");
-  if (o.paths.empty() || (o.baseline && o.paths.size() != 2)) return problem("wrong number of paths");
-  return o;
+int report(const ReportOptions& o) {
+  if (o.baseline && o.paths.size() != 2) return refuse("report", "--baseline takes two paths: ACTUAL BASELINE");
+  // Real values need both flags, on standard output as in a file.
+  if (o.includeValues && !o.valuesConfirmed) return refuse("report", app::refusal::confirmReport);
+  CliWorkspace workspace(o.paths);
+  if (workspace.nothingToRead()) return usageError;
+  app::App& app = workspace.app;
+  const std::string actual = o.baseline ? loadedID(o.paths[0]) : "";
+  const std::string baseline = o.baseline ? loadedID(o.paths[1]) : "";
+  return deliver(
+      "report", o.output,
+      [&] {
+        return o.baseline ? app.baselineReport(actual, baseline, o.format, o.includeValues)
+                          : app.report(o.format, o.includeValues);
+      },
+      [&](const std::string& destination) {
+        return o.baseline ? app.SaveBaselineReportTo(actual, baseline, o.format, o.includeValues, destination, true,
+                                                     o.valuesConfirmed)
+                          : app.SaveReportTo(o.format, o.includeValues, destination, true, o.valuesConfirmed);
+      });
 }
 
 }  // namespace
 
-int report(const std::vector<std::string>& args) {
-  const std::optional<ReportOptions> o = parse(args);
-  if (!o) return usageError;
-  // Real values need both flags, on standard output as in a file.
-  if (o->includeValues && !o->valuesConfirmed) return refuse("report", app::refusal::confirmReport);
-  CliWorkspace workspace(o->paths);
-  app::App& app = workspace.app;
-  const std::string actual = o->baseline ? loadedID(o->paths[0]) : "";
-  const std::string baseline = o->baseline ? loadedID(o->paths[1]) : "";
-  return deliver(
-      "report", o->output,
-      [&] {
-        return o->baseline ? app.baselineReport(actual, baseline, o->format, o->includeValues)
-                           : app.report(o->format, o->includeValues);
-      },
-      [&](const std::string& destination) {
-        return o->baseline ? app.SaveBaselineReportTo(actual, baseline, o->format, o->includeValues, destination,
-                                                      true, o->valuesConfirmed)
-                           : app.SaveReportTo(o->format, o->includeValues, destination, true, o->valuesConfirmed);
-      });
+Command addReport(CLI::App& cli) {
+  auto o = std::make_shared<ReportOptions>();
+  CLI::App* command = cli.add_subcommand("report", "Print or save the report of the files");
+  command->add_option("--format", o->format, "html, json or txt")
+      ->type_name("FORMAT")
+      ->required()
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  command->add_flag("--baseline", o->baseline, "Report the comparison of ACTUAL against BASELINE (two paths)");
+  command->add_flag("--include-values", o->includeValues, "Carry real values (needs --confirm-values too)");
+  command->add_flag("--confirm-values", o->valuesConfirmed, "Confirm the real values of --include-values");
+  command->add_option("--output", o->output, "Write a new file, which must not exist yet, instead of printing")
+      ->type_name("NEWFILE")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  command->add_option("PATH", o->paths, "Files, or folders whose configuration files are read")
+      ->required()
+      ->type_name("");
+  command->footer(
+      "The report holds the keys that differ between the files, then every file with its diagnostics and\n"
+      "entries; it never carries a file's path or ID. NEWFILE must not exist yet and is never one of the\n"
+      "files read.\n\n"
+      "Exit status: 0, or 2 when refused (the reason on standard error) or for a usage error.");
+  return {command, [o] { return report(*o); }};
 }
 
 }  // namespace varnel::cli

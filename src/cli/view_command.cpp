@@ -1,37 +1,23 @@
 #include "cli/view_command.h"
 
-#include <cstdio>
+#include <CLI/CLI.hpp>
 
-#include "cli/stdout_sink.h"
+#include "cli/standard_output.h"
 #include "wire/view_json.h"
 
 namespace varnel::cli {
 
-std::optional<ViewOptions> parseViewOptions(const char* command, const char* usage,
-                                            const std::vector<std::string>& args, std::size_t minPaths,
-                                            std::size_t maxPaths) {
-  ViewOptions o;
-  auto refuse = [&](const std::string& problem) -> std::optional<ViewOptions> {
-    std::fprintf(stderr, "varnel-cli %s: %s\n%s", command, problem.c_str(), usage);
-    return std::nullopt;
-  };
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--reveal") {
-      o.query.Reveal = true;
-    } else if (arg == "--pretty") {
-      o.pretty = true;
-    } else if (arg == "--filter" || arg == "--search") {
-      if (i + 1 == args.size()) return refuse("option '" + arg + "' needs a value");
-      (arg == "--filter" ? o.query.Filter : o.query.Search) = args[++i];
-    } else if (arg.starts_with("--")) {
-      return refuse("unknown option '" + arg + "'");
-    } else {
-      o.paths.push_back(arg);
-    }
-  }
-  if (o.paths.size() < minPaths || o.paths.size() > maxPaths) return refuse("wrong number of paths");
-  return o;
+void addViewOptions(CLI::App& command, ViewOptions& options) {
+  command.add_flag("--reveal", options.query.Reveal, "Show values instead of masking them");
+  command.add_flag("--pretty", options.pretty, "Indent the JSON output");
+  command
+      .add_option("--filter", options.query.Filter,
+                  "Only rows of this status word, \"warnings\" or \"errors\" (default \"all\")")
+      ->type_name("F")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  command.add_option("--search", options.query.Search, "Only rows whose key path holds S, letter case ignored")
+      ->type_name("S")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }
 
 void printComparison(const ViewOptions& options, const std::optional<config::BaselineInfo>& baseline,
@@ -39,7 +25,7 @@ void printComparison(const ViewOptions& options, const std::optional<config::Bas
                      const std::function<void(const config::Row&)>& seen) {
   std::string out;
   config::JsonWriter w(out, options.pretty);
-  w.streamTo(flushToStdout);
+  w.streamTo(drainToOutput);
   config::beginComparison(w, baseline, files);
   const config::NormalQuery query = config::wholeListing(options.query);
   config::Pager pager(query);
@@ -49,7 +35,7 @@ void printComparison(const ViewOptions& options, const std::optional<config::Bas
   });
   config::endComparison(w, pager.total(), query.page, pager.pages());
   out.push_back('\n');
-  flushToStdout(out);
+  drainToOutput(out);
 }
 
 }  // namespace varnel::cli

@@ -74,7 +74,14 @@ TEST_F(Views, CompareBaselineRefusals) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(refusal([&] { app.CompareBaseline(c.actual, c.baseline, {}); }), c.refusal) << c.actual;
+    EXPECT_EQ(refusal([&] { app.baselinePair(c.actual, c.baseline); }), c.refusal) << "the same rule, " << c.actual;
   }
+  const auto [actualDoc, exampleDoc] = app.baselinePair(actual, example);
+  EXPECT_EQ(actualDoc->id(), actual);
+  EXPECT_EQ(exampleDoc->id(), example);
+  app.Clear();
+  EXPECT_EQ(actualDoc->document().Entries.size(), 1u) << "the pair outlives its removal from the workspace";
+  app.LoadPaths({files / ".env", files / ".env.example"});
   const config::Comparison ok = app.CompareBaseline(actual, example, config::Query{});
   ASSERT_TRUE(ok.Baseline);
   EXPECT_EQ(ok.Baseline->Actual, actual);

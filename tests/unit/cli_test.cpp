@@ -10,6 +10,7 @@
 
 #include "temp_folder.h"
 #include "test_support.h"
+#include "varnel_version.h"
 
 namespace {
 
@@ -140,6 +141,7 @@ TEST(CliBaseline, ExitStatusAndRefusals) {
       {"baseline " + fixture("broken.json") + " " + view("same_a.env"), 2, invalid},
       {"baseline /no/such/file.env " + view("same_a.env"), 2, invalid},
       {"baseline " + link + " " + view("same_b.env"), 2,
+       "varnel-cli: skipped " + link + ": symbolic links are not followed\n"
        "varnel-cli baseline: choose both a loaded actual file and a baseline\n"},
   };
   for (const auto& c : cases) {
@@ -316,6 +318,187 @@ TEST(CliOutput, AFullDiskLeavesNoFile) {
                 .status,
             0)
       << "a file below the limit is written";
+}
+
+}  // namespace
+
+namespace {
+
+// A text as one word of a shell command line, whatever it holds.
+std::string quoted(const std::string& text) {
+  std::string out = "'";
+  for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+struct FullRun {
+  int status;
+  std::string out, err;
+};
+
+// Standard output and standard error apart; `in` is the folder to run in.
+FullRun cliIn(const std::string& in, const std::string& args) {
+  varnel::test::TempFolder errors;
+  const CliRun r = run("cd " + quoted(in) + " && " + VARNEL_CLI + " " + args + " 2>" + quoted(errors / "err"));
+  return {r.status, r.out, varnel::test::readFile(errors / "err")};
+}
+
+FullRun cliFull(const std::string& args) { return cliIn(".", args); }
+
+TEST(CliConventions, HelpAndVersionGoToStandardOutput) {
+  for (const char* args :
+       {"--help", "-h", "help", "inspect --help", "compare -h", "baseline --help", "report --help", "example --help"}) {
+    const FullRun r = cliFull(args);
+    EXPECT_EQ(r.status, 0) << args;
+    EXPECT_TRUE(contains(r.out, "Usage: varnel-cli")) << args << "\n" << r.out;
+    EXPECT_EQ(r.err, "") << args;
+  }
+  EXPECT_TRUE(contains(cliFull("--help").out, "  baseline ")) << "the commands are listed";
+  EXPECT_TRUE(contains(cliFull("report --help").out, "--include-values")) << "a command lists its options";
+
+  const FullRun version = cliFull("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("varnel-cli ") + VARNEL_VERSION + "\n");
+  EXPECT_EQ(version.err, "");
+}
+
+// The window and the browser mode follow the same conventions; neither
+// needs a display or a port to answer.
+TEST(ProgramConventions, EveryProgramAnswersHelpAndVersion) {
+  for (const std::string program : {VARNEL_DESKTOP, VARNEL_WEB, VARNEL_CLI}) {
+    const std::string name = std::filesystem::path(program).filename();
+    const CliRun version = run(program + " --version 2>/dev/null");
+    EXPECT_EQ(version.status, 0) << name;
+    EXPECT_EQ(version.out, name + " " + VARNEL_VERSION + "\n");
+    const CliRun help = run(program + " --help 2>/dev/null");
+    EXPECT_EQ(help.status, 0) << name;
+    EXPECT_TRUE(contains(help.out, "--version")) << name << "\n" << help.out;
+  }
+  EXPECT_TRUE(contains(run(std::string(VARNEL_DESKTOP) + " --help").out, "[FILE|FOLDER…]"));
+}
+
+TEST(CliConventions, UsageErrorsSayWhatIsWrong) {
+  struct Case {
+    std::string args, error;
+  };
+  const std::vector<Case> cases = {
+      {"", "varnel-cli: a command is required\n"},
+      {"frobnicate a.env", "varnel-cli: unknown command 'frobnicate'\n"},
+      {"--bogus", "varnel-cli: The following argument was not expected: --bogus\n"},
+      {"inspect", "varnel-cli inspect: PATH is required\n"},
+      {"inspect --bogus a.env", "varnel-cli inspect: The following argument was not expected: --bogus\n"},
+      {"inspect -x a.env", "varnel-cli inspect: The following argument was not expected: -x\n"},
+      {"compare a.env --filter", "varnel-cli compare: --filter: 1 required F missing\n"},
+      {"baseline a.env", "varnel-cli baseline: BASELINE is required\n"},
+      {"baseline a.env b.env c.env", "varnel-cli baseline: The following argument was not expected: c.env\n"},
+      {"report a.env", "varnel-cli report: --format is required\n"},
+      {"report --format txt --baseline a.env", "varnel-cli report: --baseline takes two paths: ACTUAL BASELINE\n"},
+      {"example --output", "varnel-cli example: --output: 1 required NEWFILE missing\n"},
+      {"example a.env b.env", "varnel-cli example: The following argument was not expected: b.env\n"},
+  };
+  for (const auto& c : cases) {
+    const FullRun r = cliFull(c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_TRUE(r.err.starts_with(c.error)) << c.args << "\n" << r.err;
+    EXPECT_EQ(r.out, "") << c.args;
+  }
+}
+
+TEST(CliConventions, DoubleDashEndsTheOptions) {
+  varnel::test::TempFolder folder;
+  folder.write("-dash.env", "PORT=8080\n");
+  const FullRun dashed = cliIn(folder.path(), "inspect -- -dash.env");
+  EXPECT_EQ(dashed.status, 0) << dashed.err;
+  EXPECT_TRUE(contains(dashed.out, "\"name\":\"-dash.env\"")) << dashed.out;
+
+  const FullRun option = cliIn(folder.path(), "inspect -dash.env");
+  EXPECT_EQ(option.status, 2) << "without --, a leading dash is an option";
+  EXPECT_EQ(option.out, "");
+
+  const FullRun afterDash = cliIn(folder.path(), "inspect -- --reveal");
+  EXPECT_EQ(afterDash.status, 1) << "a path named --reveal, which does not exist";
+  EXPECT_TRUE(contains(afterDash.out, "\"name\":\"--reveal\"")) << afterDash.out;
+  EXPECT_TRUE(contains(afterDash.out, "File could not be read."));
+
+  const FullRun example = cliIn(folder.path(), "example --keep-safe -- -dash.env");
+  EXPECT_EQ(example.status, 0) << example.err;
+  EXPECT_TRUE(contains(example.out, "\nPORT=8080\n")) << example.out;
+}
+
+TEST(CliOutput, AFailedStandardOutputIsAnError) {
+  const std::string env = view("actual.env");
+  for (const std::string& args : std::vector<std::string>{
+           "report --format txt " + env, "report --format html " + env, "inspect " + env, "inspect --pretty " + env,
+           "compare " + env + " " + view("example.env"), "baseline " + env + " " + view("example.env"),
+           "example " + env, "--help", "--version"}) {
+    const FullRun r = cliFull(args + " >/dev/full");
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_EQ(r.err, "varnel-cli: cannot write output: No space left on device\n") << args;
+  }
+}
+
+TEST(CliOutput, ABlankDestinationIsRefused) {
+  varnel::test::TempFolder folder;
+  folder.write(".env", "A=1\n");
+  for (const std::string command : {"report --format txt", "example"}) {
+    for (const std::string blank : {"   ", "", "\t"}) {
+      const FullRun r = cliIn(folder.path(), command + " .env --output " + quoted(blank));
+      EXPECT_EQ(r.status, 2) << command << " [" << blank << "]";
+      const std::string name = command.substr(0, command.find(' '));
+      EXPECT_EQ(r.err, "varnel-cli " + name + ": choose a full output path for a new file\n") << r.err;
+      EXPECT_EQ(r.out, "");
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "   "));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "only .env is there";
+}
+
+TEST(CliSkipped, SymbolicLinksAreNamedOnStandardError) {
+  varnel::test::TempFolder folder;
+  const std::string file = folder.write("a.env", "A=1\n");
+  const std::string link = folder / "link.env";
+  std::filesystem::create_symlink(file, link);
+  const std::string skipped = "varnel-cli: skipped " + link + ": symbolic links are not followed\n";
+
+  for (const std::string command : {"inspect", "compare", "report --format txt", "example"}) {
+    const FullRun alone = cliFull(command + " " + link);
+    EXPECT_EQ(alone.status, 2) << command;
+    EXPECT_EQ(alone.err, skipped + "varnel-cli: nothing left to read\n") << command;
+    EXPECT_EQ(alone.out, "") << command;
+  }
+  const FullRun pair = cliFull("baseline " + link + " " + link);
+  EXPECT_EQ(pair.status, 2);
+  EXPECT_EQ(pair.err, skipped + skipped + "varnel-cli: nothing left to read\n");
+
+  const FullRun beside = cliFull("inspect " + link + " " + file);
+  EXPECT_EQ(beside.status, 0);
+  EXPECT_EQ(beside.err, skipped);
+  EXPECT_EQ(count(beside.out, "\"name\":"), 1u) << beside.out;
+  EXPECT_TRUE(contains(beside.out, "\"name\":\"a.env\""));
+}
+
+TEST(CliPaths, ControlCharactersArePrintedVisibly) {
+  varnel::test::TempFolder folder;
+  const std::string env = folder.write("a.env", "A=1\n");
+  const std::string forged = "x\nFILE: forged.env (env) | Valid: true\n\x1b[2J\r\t\x7f.txt";
+  const std::string shown = "x\\nFILE: forged.env (env) | Valid: true\\n\\x1b[2J\\r\\t\\x7f.txt";
+
+  const FullRun saved = cliFull("report --format txt " + env + " --output " + quoted(folder / forged));
+  EXPECT_EQ(saved.status, 0) << saved.err;
+  EXPECT_EQ(saved.out, folder / shown + "\n");
+  EXPECT_TRUE(std::filesystem::exists(folder / forged)) << "the file keeps its real name";
+
+  const std::string link = folder / ("l\x1b]0;title\x07.env");
+  std::filesystem::create_symlink(env, link);
+  const FullRun skipped = cliFull("inspect " + quoted(link) + " " + env);
+  EXPECT_EQ(skipped.err,
+            "varnel-cli: skipped " + folder.path() + "/l\\x1b]0;title\\x07.env: symbolic links are not followed\n");
+
+  const FullRun command = cliFull(quoted("in\x1b[31mspect") + " " + env);
+  EXPECT_EQ(command.err.substr(0, command.err.find('\n') + 1), "varnel-cli: unknown command 'in\\x1b[31mspect'\n");
+  const FullRun extra = cliFull("baseline a.env b.env " + quoted("c\nd"));
+  EXPECT_TRUE(extra.err.starts_with("varnel-cli baseline: The following argument was not expected: c\\nd\n"))
+      << extra.err;
 }
 
 }  // namespace

@@ -1,17 +1,4 @@
-// varnel: the desktop program. Checks the browser engine, then runs the
-// window with a new workspace until it closes.
-#include "app/app.h"
-#include "shell/desktop/runtime_check.h"
-#include "shell/desktop/startup_error.h"
-#include "shell/desktop/window.h"
+// varnel: the desktop program, one window per session over one workspace.
+#include "shell/desktop/application.h"
 
-int main() {
-  using namespace varnel::shell::desktop;
-  if (const auto failure = checkRuntime()) {
-    showStartupError(*failure);
-    return 0;
-  }
-  const auto app = varnel::app::NewApp();
-  if (const auto failure = runWindow(*app)) showStartupError(*failure);
-  return 0;
-}
+int main(int argc, char** argv) { return varnel::shell::desktop::runApplication(argc, argv); }

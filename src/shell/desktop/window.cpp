@@ -4,6 +4,9 @@
 #include <webkit/webkit.h>
 #include <nlohmann/json.hpp>
 
+#include <memory>
+#include <utility>
+
 #include "app/bindings.h"
 #include "shell/desktop/bridge.h"
 #include "shell/desktop/close_guard.h"
@@ -16,20 +19,27 @@
 
 namespace varnel::shell::desktop {
 
-namespace {
-
-constexpr int initialWidth = 1400, initialHeight = 900;
-constexpr int minimumWidth = 1000, minimumHeight = 650;
-constexpr GdkRGBA background{14 / 255.0f, 19 / 255.0f, 28 / 255.0f, 1.0f};  // 0E131C
 // Threads for bound calls and hooks: enough for an import or a dialog to
 // wait beside views, the start-up hook and the close guard; further calls
 // queue.
 constexpr std::size_t callThreads = 4;
 
 // Everything one window needs, alive for the whole run.
-struct Program {
+struct Window::Program {
   explicit Program(app::App& a)
       : app(a), bindings(a), workers(callThreads), shell(events), bridge(bindings, workers, events) {}
+
+  void handOver(std::vector<std::string> paths) {
+    if (paths.empty()) return;
+    if (!settingsRead) {
+      waiting.insert(waiting.end(), paths.begin(), paths.end());
+      return;
+    }
+    events.post("drop", jsonList(paths));
+  }
+  static std::string jsonList(const std::vector<std::string>& paths) {
+    return nlohmann::json(paths).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
 
   app::App& app;
   app::Bindings bindings;
@@ -37,8 +47,18 @@ struct Program {
   PageEvents events;
   GtkShell shell;
   Bridge bridge;
-  GMainLoop* loop = nullptr;
+  GtkWindow* window = nullptr;
+  std::unique_ptr<CloseGuard> guard;
+  // Main thread only: paths given before the settings were read.
+  bool settingsRead = false;
+  std::vector<std::string> waiting;
 };
+
+namespace {
+
+constexpr int initialWidth = 1400, initialHeight = 900;
+constexpr int minimumWidth = 1000, minimumHeight = 650;
+constexpr GdkRGBA background{14 / 255.0f, 19 / 255.0f, 28 / 255.0f, 1.0f};  // 0E131C
 
 WebKitWebView* newWebView(WebKitWebContext* context, WebKitUserContentManager* content, bool automation) {
   WebKitNetworkSession* session = automation ? webkit_web_context_get_network_session_for_automation(context)
@@ -61,21 +81,8 @@ void lendToDriver(WebKitWebContext* context, WebKitWebView* view) {
                    view);
 }
 
-// From here on nothing reaches the page: replies and events that were on
-// their way are dropped, even those the main loop runs in its last turn.
-void onWindowGone(gpointer data) {
-  auto* program = static_cast<Program*>(data);
-  program->bridge.close();
-  program->events.attach(nullptr);
-  g_main_loop_quit(program->loop);
-}
-
 void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-  if (event == WEBKIT_LOAD_STARTED) static_cast<Program*>(data)->events.pageLoading();
-}
-
-std::string jsonList(const std::vector<std::string>& paths) {
-  return nlohmann::json(paths).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (event == WEBKIT_LOAD_STARTED) static_cast<Window::Program*>(data)->events.pageLoading();
 }
 
 GtkWindow* newWindow(WebKitWebView* view) {
@@ -88,26 +95,23 @@ GtkWindow* newWindow(WebKitWebView* view) {
   return window;
 }
 
-void connectPage(Program& program, WebKitWebView* view, GtkWindow* window) {
+void connectPage(Window::Program& program, WebKitWebView* view, GtkWindow* window) {
   program.events.attach(view);
   program.shell.setWindow(window);
   keepToPage(view);
   g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), &program);
-  acceptFileDrops(view, [&program](std::vector<std::string> paths) { program.events.post("drop", jsonList(paths)); });
+  acceptFileDrops(view, [&program](std::vector<std::string> paths) {
+    program.events.post("drop", Window::Program::jsonList(paths));
+  });
   // The page's window.close(), or a driver closing it, asks like the user.
   g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_window_close), window);
-  g_signal_connect_swapped(window, "destroy", G_CALLBACK(onWindowGone), &program);
 }
 
 }  // namespace
 
-std::optional<std::string> runWindow(app::App& app, Automation automation) {
-  if (!gtk_init_check() || gdk_display_get_default() == nullptr) return "no display could be opened";
-  g_set_prgname("varnel");
-  g_set_application_name("Varnel");
-
-  Program program(app);
-  program.loop = g_main_loop_new(nullptr, FALSE);
+Window::Window(app::App& app, GtkApplication* application, Automation automation)
+    : program_(std::make_unique<Program>(app)) {
+  Program& program = *program_;
   const bool automated = automation == Automation::allowed;
 
   WebKitWebContext* context = webkit_web_context_get_default();
@@ -120,22 +124,41 @@ std::optional<std::string> runWindow(app::App& app, Automation automation) {
   g_object_unref(content);
   if (automated) lendToDriver(context, view);
 
-  GtkWindow* window = newWindow(view);
-  connectPage(program, view, window);
-  CloseGuard guard(app, program.workers, window);
+  program.window = newWindow(view);
+  // The application runs for as long as its window is open.
+  gtk_window_set_application(program.window, application);
+  connectPage(program, view, program.window);
+  // From here on nothing reaches the page: replies and events that were on
+  // their way are dropped, even those the main loop runs in its last turn.
+  g_signal_connect_swapped(program.window, "destroy", G_CALLBACK(+[](Program* p) {
+                             p->window = nullptr;
+                             p->bridge.close();
+                             p->events.attach(nullptr);
+                           }),
+                           &program);
+  program.guard = std::make_unique<CloseGuard>(app, program.workers, program.window);
 
   webkit_web_view_load_uri(view, pageAddress);
-  program.workers.run([&program] { program.app.startup(program.shell); });
-  gtk_window_present(window);
-  g_main_loop_run(program.loop);
+  program.workers.run([&program] {
+    program.app.startup(program.shell);
+    onMainThread([&program] {
+      program.settingsRead = true;
+      program.handOver(std::exchange(program.waiting, {}));
+    });
+  });
+}
 
-  // Workers waiting on a dialog get its cancelled answer; calls not begun are
-  // dropped, and those running are waited for before the record they use
-  // goes.
-  program.shell.shutdown();
-  program.workers.close();
-  g_main_loop_unref(program.loop);
-  return std::nullopt;
+// Workers waiting on a dialog get its cancelled answer; calls not begun are
+// dropped, and those running are waited for before the record they use goes.
+Window::~Window() {
+  program_->shell.shutdown();
+  program_->workers.close();
+}
+
+void Window::open(std::vector<std::string> paths) { program_->handOver(std::move(paths)); }
+
+void Window::present() {
+  if (program_->window != nullptr) gtk_window_present(program_->window);
 }
 
 }  // namespace varnel::shell::desktop

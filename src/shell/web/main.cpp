@@ -11,11 +11,13 @@
 
 #include "app/app.h"
 #include "shell/web/server.h"
+#include "varnel_version.h"
 
 namespace {
 
 constexpr const char* usage =
     "usage: varnel-web [--test-mode]\n"
+    "       varnel-web --help | --version\n"
     "\n"
     "Serves Varnel on 127.0.0.1 at a free port and prints the address to open.\n"
     "  --test-mode   answer pickers and dialogs from answers queued through the\n"
@@ -40,6 +42,9 @@ int main(int argc, char** argv) {
       testMode = true;
     } else if (std::strcmp(argv[i], "--help") == 0) {
       std::fputs(usage, stdout);
+      return 0;
+    } else if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("varnel-web %s\n", VARNEL_VERSION);
       return 0;
     } else {
       std::fprintf(stderr, "varnel-web: unknown argument '%s'\n\n%s", argv[i], usage);

@@ -15,18 +15,36 @@ const driverBinary = process.env.WEBKIT_DRIVER ?? 'WebKitWebDriver';
 const artifacts = process.env.VARNEL_ARTIFACTS ?? 'artifacts';
 
 // The driver starts the program itself; a wrapper records how it ended.
+// The driver ends its session when the last window closes and kills what it
+// started, which may come before the program has finished ending: the
+// program runs in a session of its own, so only the wrapper is killed.
 function recordingWrapper(folder) {
   const wrapper = join(folder, 'host.sh');
   const status = join(folder, 'status');
-  writeFileSync(wrapper, `#!/bin/sh\n"${host}" "$@"\necho $? > "${status}"\n`);
+  const pid = join(folder, 'pid');
+  writeFileSync(
+    wrapper,
+    `#!/bin/sh\nsetsid sh -c '"$0" "$@" & echo $! > "${pid}"; wait $!; echo $? > "${status}"' "${host}" "$@" &\nwait $!\n`,
+  );
   chmodSync(wrapper, 0o755);
-  return { wrapper, status };
+  return { wrapper, status, pid };
+}
+
+// Stops the program if it is still running when the test ends.
+function stopRecorded(pidFile) {
+  if (!existsSync(pidFile)) return;
+  try {
+    process.kill(Number(readFileSync(pidFile, 'utf8')), 'SIGTERM');
+  } catch {
+    // already ended
+  }
 }
 
 test('the window starts, answers Files and closes with status 0', async (t) => {
   assert.ok(host, 'VARNEL_HOST names the automation host binary');
   const folder = mkdtempSync(join(tmpdir(), 'varnel-window-'));
-  const { wrapper, status } = recordingWrapper(folder);
+  const { wrapper, status, pid } = recordingWrapper(folder);
+  t.after(() => stopRecorded(pid));
   const port = await freePort();
   const driverProcess = start(driverBinary, [`--port=${port}`], {
     env: { ...process.env, XDG_CONFIG_HOME: join(folder, 'config') },

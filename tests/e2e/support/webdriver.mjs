@@ -24,8 +24,9 @@ export class WebDriver {
     }
   }
 
-  async newSession(binary) {
-    const capabilities = { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: ['--automation'] } } };
+  // Starts `binary` with --automation and `args`.
+  async newSession(binary, args = []) {
+    const capabilities = { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: ['--automation', ...args] } } };
     const value = await this.command('POST', '/session', { capabilities });
     this.session = `/session/${value.sessionId}`;
   }

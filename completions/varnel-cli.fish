@@ -1,0 +1,27 @@
+# fish completion for varnel-cli: its commands, each command's options, the
+# words of --format and --filter, and paths wherever paths go.
+set -l commands inspect compare baseline report example help
+
+complete -c varnel-cli -f -n "not __fish_seen_subcommand_from $commands" -a inspect -d "Print each file's entries and diagnostics"
+complete -c varnel-cli -f -n "not __fish_seen_subcommand_from $commands" -a compare -d 'Print the key matrix of the files'
+complete -c varnel-cli -f -n "not __fish_seen_subcommand_from $commands" -a baseline -d 'Compare an actual file with its baseline or template'
+complete -c varnel-cli -f -n "not __fish_seen_subcommand_from $commands" -a report -d 'Print or save the report of the files'
+complete -c varnel-cli -f -n "not __fish_seen_subcommand_from $commands" -a example -d 'Print or save a value-free .env.example'
+complete -c varnel-cli -f -n "not __fish_seen_subcommand_from $commands" -a help -d 'Print the help'
+complete -c varnel-cli -n "not __fish_seen_subcommand_from $commands" -l version -d 'Print the version'
+complete -c varnel-cli -l help -s h -d 'Print the help'
+
+# Paths after a command (fish offers files unless -f says otherwise).
+complete -c varnel-cli -n '__fish_seen_subcommand_from inspect compare baseline' -l reveal -d 'Show values instead of masking them'
+complete -c varnel-cli -n '__fish_seen_subcommand_from inspect compare baseline' -l pretty -d 'Indent the JSON output'
+complete -c varnel-cli -n '__fish_seen_subcommand_from compare' -l filter -x -d 'Only rows of this status' \
+    -a "all same different missing 'type mismatch' empty 'possible secrets' error warnings errors"
+complete -c varnel-cli -n '__fish_seen_subcommand_from baseline' -l filter -x -d 'Only rows of this status' \
+    -a "all missing present extra empty 'possible secrets' 'type mismatch' references warnings"
+complete -c varnel-cli -n '__fish_seen_subcommand_from compare baseline' -l search -x -d 'Only key paths holding this text'
+complete -c varnel-cli -n '__fish_seen_subcommand_from report' -l format -x -a 'html json txt' -d 'The report format'
+complete -c varnel-cli -n '__fish_seen_subcommand_from report' -l baseline -d 'Report ACTUAL against BASELINE'
+complete -c varnel-cli -n '__fish_seen_subcommand_from report' -l include-values -d 'Carry real values'
+complete -c varnel-cli -n '__fish_seen_subcommand_from report' -l confirm-values -d 'Confirm the real values'
+complete -c varnel-cli -n '__fish_seen_subcommand_from example' -l keep-safe -d 'Keep obviously safe defaults'
+complete -c varnel-cli -n '__fish_seen_subcommand_from report example' -l output -r -F -d 'A new file to write'

@@ -1,0 +1,31 @@
+// Standard output of varnel-cli, checked: every write and the final flush.
+// A command's output is only worth its exit status when all of it arrived,
+// so a failed write (a full disk, a closed pipe, /dev/full) is thrown as
+// OutputError and main turns it into "varnel-cli: cannot write output:
+// <reason>" and exit status 2.
+//
+// Main-thread only, like the rest of the command line.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace varnel::cli {
+
+class OutputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;  // the reason, from errno
+};
+
+// Writes `bytes` to standard output; throws OutputError when it fails.
+void writeOutput(std::string_view bytes);
+
+// Writes `out` and empties it: a JsonWriter drain.
+void drainToOutput(std::string& out);
+
+// Flushes standard output; throws OutputError when anything written before
+// failed to arrive.
+void finishOutput();
+
+}  // namespace varnel::cli
