@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "cli/visible_text.h"
+#include "model/text.h"
 
 namespace varnel::cli {
 
@@ -21,7 +21,8 @@ CliWorkspace::CliWorkspace(const std::vector<std::string>& paths) {
   std::size_t skipped = 0;
   for (const std::string& path : paths) {
     if (!isSymbolicLink(path)) continue;
-    std::fprintf(stderr, "varnel-cli: skipped %s: symbolic links are not followed\n", visibleText(path).c_str());
+    std::fprintf(stderr, "varnel-cli: skipped %s: symbolic links are not followed\n",
+                 config::escapeControls(path).c_str());
     ++skipped;
   }
   app.attach(shell);

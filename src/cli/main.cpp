@@ -9,7 +9,7 @@
 
 #include "cli/commands.h"
 #include "cli/standard_output.h"
-#include "cli/visible_text.h"
+#include "model/text.h"
 #include "varnel_version.h"
 
 namespace {
@@ -26,7 +26,7 @@ std::string commandName(const CLI::App& cli) {
 // its control characters escaped.
 std::string usageProblem(const CLI::App* cli, const CLI::Error& e) {
   const std::string name = commandName(*cli);
-  return name + ": " + varnel::cli::visibleText(e.what()) + "\nRun '" + name + " --help' for more information.\n";
+  return name + ": " + varnel::config::escapeControls(e.what()) + "\nRun '" + name + " --help' for more information.\n";
 }
 
 void configure(CLI::App& cli) {
@@ -49,7 +49,7 @@ bool unknownCommand(const CLI::App& cli, int argc, char** argv) {
     if (command->check_name(argv[1])) return false;
   }
   std::fprintf(stderr, "varnel-cli: unknown command '%s'\nRun 'varnel-cli --help' for the commands.\n",
-               varnel::cli::visibleText(argv[1]).c_str());
+               varnel::config::escapeControls(argv[1]).c_str());
   return true;
 }
 

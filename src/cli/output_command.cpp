@@ -5,13 +5,12 @@
 #include "app/app.h"
 #include "app/source_file.h"
 #include "cli/standard_output.h"
-#include "cli/visible_text.h"
 #include "model/text.h"
 
 namespace varnel::cli {
 
 int refuse(const char* command, std::string_view text) {
-  std::fprintf(stderr, "varnel-cli %s: %s\n", command, visibleText(text).c_str());
+  std::fprintf(stderr, "varnel-cli %s: %s\n", command, config::escapeControls(text).c_str());
   return 2;
 }
 
@@ -27,7 +26,7 @@ int deliver(const char* command, const std::optional<std::string>& output, const
     // does for every other program.
     const std::optional<std::string> destination = app::absolutePath(*output);
     if (!destination) return refuse(command, app::refusal::fullOutputPath);
-    writeOutput(visibleText(save(*destination)) + "\n");
+    writeOutput(config::escapeControls(save(*destination)) + "\n");
     return 0;
   } catch (const app::OperationError& e) {
     return refuse(command, e.what());
