@@ -92,7 +92,7 @@ class EnvReader {
     const std::int64_t n = lines.number();
     std::string_view t = trimSpace(line);
     if (t.empty() || t.starts_with('#')) {
-      doc_.EnvLines.push_back(EnvLine{std::string(line), "", n});
+      doc_.AddEnvLine({}, n, !t.empty());
       return;
     }
     if (t.size() >= 7 && t.starts_with("export "))
@@ -101,17 +101,17 @@ class EnvReader {
       t = trimSpace(t);
     const std::size_t eq = t.find('=');
     if (eq == std::string_view::npos) {
-      doc_.Issue(severity::error, code::syntax, "", n, std::string(message::expectedAssignment));
+      doc_.Issue(Severity::error, Code::syntax, "", n, Message::expectedAssignment);
       return;
     }
     const std::string_view keyPart = t.substr(0, eq);
     const std::string_view name = trimSpace(keyPart);
     if (!envKey(name)) {
-      doc_.Issue(severity::error, code::syntax, "", n, std::string(message::invalidEnvName));
+      doc_.Issue(Severity::error, Code::syntax, "", n, Message::invalidEnvName);
       return;
     }
     if (keyPart != name || line.starts_with(' ') || line.starts_with('\t')) {
-      doc_.Issue(severity::warning, code::whitespace, std::string(name), n, std::string(message::whitespace));
+      doc_.Issue(Severity::warning, Code::whitespace, name, n, Message::whitespace);
     }
     const std::string value = rawValue(trimSpace(t.substr(eq + 1)), lines);
     readAssignment(std::string(name), value, n);
@@ -140,15 +140,15 @@ class EnvReader {
     refs = std::move(scan.references);
     (*doc_.envExpressions)[name] = expression(value, refs);
     if (scan.complex) {
-      doc_.Issue(severity::info, code::envExpression, name, n, std::string(message::envExpression));
+      doc_.Issue(Severity::info, Code::envExpression, name, n, Message::envExpression);
     }
-    doc_.EnvLines.push_back(EnvLine{"", name, n});
     if (!seen_.insert(name).second) {
-      doc_.Issue(severity::warning, code::duplicate, name, n, std::string(message::duplicateEnv));
+      doc_.Issue(Severity::warning, Code::duplicate, name, n, Message::duplicateEnv);
       return;
     }
+    doc_.AddEnvLine(name, n);
     const auto found = decoded_.find(name);
-    doc_.Add(std::move(name), "string", found == decoded_.end() ? std::string() : std::move(found->second), 0);
+    doc_.Add(name, ValueType::string, found == decoded_.end() ? std::string_view() : found->second, 0);
   }
 
   // The decoded value with each reference replaced by its own token.

@@ -76,12 +76,10 @@ class ReferenceDiagnosis {
     return found == position_.end() ? undefined : found->second;
   }
 
-  const std::string& keyOf(std::size_t i) const { return doc_.Entries[i].Key; }
+  std::string_view keyOf(std::size_t i) const { return doc_.Entries[i].Key; }
 
-  void warn(std::string_view code, std::size_t key, std::int64_t line, std::string message,
-            std::string_view reference) {
-    doc_.Issue(severity::warning, code, keyOf(key), line, std::move(message));
-    doc_.Diagnostics.back().Reference = std::string(reference);
+  void warn(Code code, std::size_t key, std::int64_t line, Message message, std::string_view reference = {}) {
+    doc_.Issue(Severity::warning, code, keyOf(key), line, message, reference);
   }
 
   void reportUnresolved() {
@@ -89,7 +87,7 @@ class ReferenceDiagnosis {
       std::unordered_set<std::string_view> reported;
       for (const EnvReference& ref : *references_[key]) {
         if (find(ref.Name) != undefined || !reported.insert(ref.Name).second) continue;
-        warn(code::unresolvedReference, key, ref.Line, fillMessage(message::unresolvedReference, ref.Name), ref.Name);
+        warn(Code::unresolvedReference, key, ref.Line, Message::unresolvedReference, ref.Name);
       }
     }
   }
@@ -112,7 +110,7 @@ class ReferenceDiagnosis {
       const std::size_t target = find(ref.Name);
       if (target == undefined || state_[target] == Walk::done) continue;
       if (state_[target] == Walk::inProgress) {
-        warn(code::cyclicReference, top.key, ref.Line, fillMessage(message::cyclicReference, ref.Name), ref.Name);
+        warn(Code::cyclicReference, top.key, ref.Line, Message::cyclicReference, ref.Name);
         continue;
       }
       state_[target] = Walk::inProgress;
@@ -180,14 +178,11 @@ class ReferenceDiagnosis {
     const std::vector<TokenHit> hits = tokenHits(e);
     const std::optional<std::size_t> length = expandedLength(e, hits);
     if (!length || expansionTotal_ + *length > limits::envExpandedBytes) {
-      warn(code::referenceLimit, key, 0, std::string(message::referenceLimit), "");
+      warn(Code::referenceLimit, key, 0, Message::referenceLimit);
       return;
     }
     expansionTotal_ += *length;
-    Entry& entry = doc_.Entries[key];
-    entry.Value = build(e, hits, *length);
-    entry.Empty = isBlank(entry.Value);
-    entry.Secret = PossibleSecret(entry.Key, entry.Value);
+    doc_.SetValue(doc_.Entries[key], build(e, hits, *length));
     expanded_[key] = true;
   }
 

@@ -37,15 +37,19 @@ std::int64_t failureLine(const ReadError& error, std::string_view text) {
   return line != 0 ? line : lineFromText(error.what());
 }
 
-std::string failureMessage(const std::string& text, std::string_view format) {
-  if (text.find("merge") != std::string::npos) return std::string(message::yamlMerge);
-  if (text.find("multiple YAML") != std::string::npos) return std::string(message::multipleYaml);
+Message failureMessage(const std::string& text) {
+  if (text.find("merge") != std::string::npos) return Message::yamlMerge;
+  if (text.find("multiple YAML") != std::string::npos) return Message::multipleYaml;
   if (text.find("levels") != std::string::npos || text.find("entries") != std::string::npos) {
-    return std::string(message::structuralLimits);
+    return Message::structuralLimits;
   }
+  return Message::syntax;
+}
+
+std::string upperCase(std::string_view format) {
   std::string upper(format);
   std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return char(c - 'a' + 'A'); });
-  return std::string(message::syntaxHead) + upper + std::string(message::syntaxTail);
+  return upper;
 }
 
 // Runs the reader; a structured format returns its tree for Normalize.
@@ -65,10 +69,10 @@ std::optional<GenericValue> runReader(Document& doc, std::string_view text) {
 
 void postPass(Document& doc) {
   for (const Entry& e : doc.Entries) {
-    if (e.Empty) doc.Issue(severity::warning, code::empty, e.Key, 0, std::string(message::empty));
-    if (e.Secret) doc.Issue(severity::warning, code::secret, e.Key, 0, std::string(message::secret));
+    if (e.Empty) doc.Issue(Severity::warning, Code::empty, e.Key, 0, Message::empty);
+    if (e.Secret) doc.Issue(Severity::warning, Code::secret, e.Key, 0, Message::secret);
   }
-  doc.Issue(severity::info, code::summary, "", 0, fillMessage(message::summary, std::to_string(doc.Entries.size())));
+  doc.Issue(Severity::info, Code::summary, "", 0, Message::summary, std::to_string(doc.Entries.size()));
 }
 
 Document parseBytes(std::string_view path, std::string_view data, std::string* owned) {
@@ -79,17 +83,17 @@ Document parseBytes(std::string_view path, std::string_view data, std::string* o
   doc.SourceBytes = std::int64_t(data.size());
 
   if (doc.Format.empty()) {
-    doc.Issue(severity::error, code::format, "", 0, std::string(message::unsupportedFormat));
+    doc.Issue(Severity::error, Code::format, "", 0, Message::unsupportedFormat);
     return doc;
   }
   if (data.size() > limits::fileBytes) {
-    doc.Issue(severity::error, code::limit, "", 0, std::string(message::fileTooLarge));
+    doc.Issue(Severity::error, Code::limit, "", 0, Message::fileTooLarge);
     return doc;
   }
   std::string_view text = data;
   if (text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
   if (text.find('\0') != std::string_view::npos || !isValidUtf8(text)) {
-    doc.Issue(severity::error, code::encoding, "", 0, std::string(message::encoding));
+    doc.Issue(Severity::error, Code::encoding, "", 0, Message::encoding);
     return doc;
   }
 
@@ -98,16 +102,18 @@ Document parseBytes(std::string_view path, std::string_view data, std::string* o
     tree = runReader(doc, text);
     if (owned != nullptr) std::string().swap(*owned);
   } catch (const ReadError& error) {
-    doc.Issue(severity::error, code::syntax, "", failureLine(error, text), failureMessage(error.what(), doc.Format));
+    const Message message = failureMessage(error.what());
+    doc.Issue(Severity::error, Code::syntax, "", failureLine(error, text), message,
+              message == Message::syntax ? upperCase(doc.Format) : std::string());
     return doc;
   }
   if (tree) {
     // The readers counted the tree's values: one entry each, at most.
     doc.Entries.reserve(std::size_t(std::min<std::int64_t>(doc.nodes, std::int64_t(limits::entries))));
     try {
-      doc.Normalize(std::move(*tree), "", 0);
+      doc.Normalize(std::move(*tree));
     } catch (const ReadError&) {
-      doc.Issue(severity::error, code::limit, "", 0, std::string(message::structuralLimits));
+      doc.Issue(Severity::error, Code::limit, "", 0, Message::structuralLimits);
     }
     tree.reset();  // the entries are all that is kept; free the tree before the post-pass
   }

@@ -67,8 +67,7 @@ class IniWalk {
     if (file.sections.empty()) throw ReadError("invalid section");
     const std::string& name = file.sections.back().name;
     if (!seenSections_.insert(name).second) {
-      doc_.Issue(severity::warning, code::duplicate, Child("", name), std::int64_t(i + 1),
-                 std::string(message::repeatedIniSection));
+      doc_.Issue(Severity::warning, Code::duplicate, Child("", name), std::int64_t(i + 1), Message::repeatedIniSection);
     }
     sectionPath_ = name.empty() || name == "DEFAULT" ? "" : Child("", name);
     header_ = std::string(lines_[i]);
@@ -126,14 +125,11 @@ class IniWalk {
     const auto [position, added] = positions_.try_emplace(path, doc_.Entries.size());
     if (added) {
       const auto depth = std::int64_t(std::count(path.begin(), path.end(), '.'));
-      doc_.Add(std::move(path), "string", std::move(key.value), depth);
+      doc_.Add(path, ValueType::string, key.value, depth);
       return;
     }
-    doc_.Issue(severity::warning, code::duplicate, path, std::int64_t(line), std::string(message::duplicateIniKey));
-    Entry& entry = doc_.Entries[position->second];
-    entry.Empty = isBlank(key.value);
-    entry.Secret = PossibleSecret(path, key.value);
-    entry.Value = std::move(key.value);
+    doc_.Issue(Severity::warning, Code::duplicate, path, std::int64_t(line), Message::duplicateIniKey);
+    doc_.SetValue(doc_.Entries[position->second], key.value);
   }
 
   Document& doc_;
