@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/source_file.h"
+#include "cli/stdout_sink.h"
 
 namespace varnel::cli {
 
@@ -17,7 +18,7 @@ int deliver(const char* command, const std::optional<std::string>& output, const
   try {
     if (!output) {
       const std::string bytes = build();
-      std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+      writeToStdout(bytes);
       return 0;
     }
     // A typed path on the command line means the working folder, as it

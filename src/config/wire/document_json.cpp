@@ -19,7 +19,12 @@ void writeJson(JsonWriter& w, const Diagnostic& d) {
       .member("code", Word(d.Code))
       .member("key", d.Key)
       .member("line", d.Line)
-      .member("message", d.Sentence());
+      .key("message");
+  const MessageText text = Text(d.Message);
+  if (text.takesArgument)
+    w.value({text.head, d.Argument, text.tail});
+  else
+    w.value(text.head);
   if (!d.Reference().empty()) w.member("reference", d.Reference());
   w.endObject();
 }
