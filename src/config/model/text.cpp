@@ -14,7 +14,10 @@
 
 namespace varnel::config {
 
-std::size_t decodeUtf8(std::string_view text, std::size_t pos, char32_t& codePoint) {
+namespace {
+
+// Inlined where every byte counts; decodeUtf8 is the same for other callers.
+[[gnu::always_inline]] inline std::size_t decodeAt(std::string_view text, std::size_t pos, char32_t& codePoint) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data()) + pos;
   const std::size_t left = text.size() - pos;
   const unsigned char b0 = s[0];
@@ -44,6 +47,12 @@ std::size_t decodeUtf8(std::string_view text, std::size_t pos, char32_t& codePoi
     return 4;
   }
   return 0;
+}
+
+}  // namespace
+
+std::size_t decodeUtf8(std::string_view text, std::size_t pos, char32_t& codePoint) {
+  return decodeAt(text, pos, codePoint);
 }
 
 void appendUtf8(std::string& out, char32_t c) {
@@ -251,7 +260,7 @@ char* escapeJson(char* out, std::string_view text) {
   while ((i = runEnd(s, i, n)) < n) {
     const auto b = static_cast<unsigned char>(s[i]);
     if (b >= 0x80) {
-      const std::size_t length = decodeUtf8(text, i, c);
+      const std::size_t length = decodeAt(text, i, c);
       if (length != 0 && c != 0x2028 && c != 0x2029) {
         i += length;
         continue;

@@ -66,6 +66,18 @@ void JsonWriter::putEscaped(std::string_view text) {
   }
 }
 
+char* JsonWriter::beginRaw(std::size_t bytes) {
+  if (bytes + 1 > capacity_) return nullptr;
+  beforeValue();
+  room(bytes);
+  return buffer_.data() + used_;
+}
+
+void JsonWriter::endRaw(char* end) {
+  used_ = std::size_t(end - buffer_.data());
+  afterValue();
+}
+
 JsonWriter& JsonWriter::beginObject() {
   beforeValue();
   put('{');

@@ -61,6 +61,15 @@ class JsonWriter {
     return value(v);
   }
 
+  bool indented() const { return indent_; }
+
+  // For a writer of one fixed shape: room for `bytes` bytes of JSON that the
+  // caller writes itself as one value, or null when they would not fit the
+  // buffer (use the calls above then). endRaw takes the end of what was
+  // written.
+  char* beginRaw(std::size_t bytes);
+  void endRaw(char* end);
+
   // Moves what the buffer holds to the caller's string, draining it when
   // streaming and past the chunk size.
   void spill();
