@@ -21,8 +21,9 @@ mkdir -p "$work"
 if [ ! -d "$work/node_modules/smol-toml" ]; then
   (cd "$work" && npm init -y >/dev/null && npm install --silent smol-toml js-yaml ini dotenv dotenv-expand)
 fi
-cli=$PWD/$build/src/cli/varnel-cli
-parseBench=$PWD/$build/bench/parse_bench
+case $build in /*) ;; *) build=$PWD/$build ;; esac
+cli=$build/src/cli/varnel-cli
+parseBench=$build/bench/parse_bench
 peerDir=$(realpath "$peers")
 cd "$work"
 
@@ -41,25 +42,29 @@ print(f"{statistics.median(times):.4f}")
 PY
 }
 
-# A peer's best in-process seconds over `runs` repeats, from its JSON line.
+# A peer's best in-process seconds over `runs` repeats, from its JSON line;
+# "-" when it does not finish within PEER_TIMEOUT seconds (dotenv-expand on
+# this .env file runs for over an hour here).
 peerSeconds() {
-  "$@" --repeat "$runs" | /usr/bin/python3 -c 'import json,sys; print(json.load(sys.stdin)["seconds"])'
+  timeout "${PEER_TIMEOUT:-300}" "$@" --repeat "$runs" |
+    /usr/bin/python3 -c 'import json,sys; t=sys.stdin.read(); print(json.loads(t)["seconds"] if t else "-")'
 }
 
 printf '%-5s %10s %10s %10s %8s\n' format ours_s node_s python_s speedup
 for format in json toml yaml ini env; do
   file=data/bench.$format
   ours=$(wholeProcess "$cli" inspect "$file")
-  node=$(peerSeconds node "$peerDir/flatten_node.mjs" "$file")
+  node=$(peerSeconds node "$peerDir/flatten_node.mjs" "$file" || echo -)
   # python-dotenv's expansion is quadratic: minutes for this file, so the
   # CPython peer is left out for .env.
   python=-
-  [ "$format" != env ] && python=$(peerSeconds /usr/bin/python3 "$peerDir/flatten_py.py" "$file")
+  [ "$format" != env ] && python=$(peerSeconds /usr/bin/python3 "$peerDir/flatten_py.py" "$file" || echo -)
   /usr/bin/python3 - "$format" "$ours" "$node" "$python" <<'PY'
 import sys
-fmt, ours, node, python = sys.argv[1], float(sys.argv[2]), float(sys.argv[3]), sys.argv[4]
-fastest = min([node] + ([float(python)] if python != "-" else []))
-print(f"{fmt:<5} {ours:10.4f} {node:10.4f} {python:>10} {fastest / ours:7.1f}x")
+fmt, ours, node, python = sys.argv[1], float(sys.argv[2]), sys.argv[3], sys.argv[4]
+peers = [float(t) for t in (node, python) if t != "-"]
+speedup = f"{min(peers) / ours:7.1f}x" if peers else "      -"
+print(f"{fmt:<5} {ours:10.4f} {node:>10} {python:>10} {speedup}")
 PY
 done
 if [ -x "$parseBench" ]; then
