@@ -46,7 +46,7 @@ PY
 # "-" when it does not finish within PEER_TIMEOUT seconds (dotenv-expand on
 # this .env file runs for over an hour here).
 peerSeconds() {
-  timeout "${PEER_TIMEOUT:-300}" "$@" --repeat "$runs" |
+  { timeout "${PEER_TIMEOUT:-300}" "$@" --repeat "$runs" || true; } |
     /usr/bin/python3 -c 'import json,sys; t=sys.stdin.read(); print(json.loads(t)["seconds"] if t else "-")'
 }
 
@@ -54,11 +54,11 @@ printf '%-5s %10s %10s %10s %8s\n' format ours_s node_s python_s speedup
 for format in json toml yaml ini env; do
   file=data/bench.$format
   ours=$(wholeProcess "$cli" inspect "$file")
-  node=$(peerSeconds node "$peerDir/flatten_node.mjs" "$file" || echo -)
+  node=$(peerSeconds node "$peerDir/flatten_node.mjs" "$file")
   # python-dotenv's expansion is quadratic: minutes for this file, so the
   # CPython peer is left out for .env.
   python=-
-  [ "$format" != env ] && python=$(peerSeconds /usr/bin/python3 "$peerDir/flatten_py.py" "$file" || echo -)
+  [ "$format" != env ] && python=$(peerSeconds /usr/bin/python3 "$peerDir/flatten_py.py" "$file")
   /usr/bin/python3 - "$format" "$ours" "$node" "$python" <<'PY'
 import sys
 fmt, ours, node, python = sys.argv[1], float(sys.argv[2]), sys.argv[3], sys.argv[4]
