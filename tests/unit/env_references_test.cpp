@@ -64,7 +64,6 @@ TEST(EnvReferences, FindingsAndEffectiveValues) {
     const Document doc = Parse(".env", c.text);
     EXPECT_EQ(values(doc), c.values) << c.text;
     EXPECT_EQ(referenceFindings(doc), c.findings) << c.text;
-    EXPECT_FALSE(doc.envExpressions) << c.text;
   }
 }
 
@@ -76,7 +75,7 @@ TEST(EnvReferences, LineOfAReferenceInsideAMultiLineValue) {
 TEST(EnvReferences, InvalidDocumentGetsNoDiagnosis) {
   const Document doc = Parse(".env", "A=$X\n1B=2\n");
   EXPECT_EQ(test::findings(doc), Strings{"error syntax  2"});
-  EXPECT_TRUE(doc.envExpressions);
+  EXPECT_EQ(values(doc), Strings{"A=$X"});
 }
 
 TEST(EnvReferences, EmptyAndSecretFlagsFollowExpansion) {

@@ -6,6 +6,8 @@
 #include "model/messages.h"
 #include "model/read_error.h"
 #include "model/text.h"
+#include "readers/env_reader.h"
+#include "readers/env_references.h"
 #include "readers/readers.h"
 
 namespace varnel::config {
@@ -35,10 +37,6 @@ std::string failureMessage(ReadFailure failure, std::string_view format) {
 
 // Runs the reader; a structured format returns its tree for Normalize.
 std::optional<GenericValue> runReader(Document& doc, std::string_view text) {
-  if (doc.Format == "env") {
-    parseEnv(doc, text);
-    return std::nullopt;
-  }
   if (doc.Format == "ini") {
     parseINI(doc, text);
     return std::nullopt;
@@ -78,12 +76,29 @@ Document parseBytes(std::string_view path, std::string_view data, std::string* o
     return doc;
   }
 
+  auto failed = [&](const ReadError& error) {
+    doc.Issue(severity::error, code::syntax, "", failureLine(error, text), failureMessage(error.kind, doc.Format));
+  };
+  if (doc.Format == "env") {
+    // The reading points into the text, which stays until references are
+    // diagnosed.
+    try {
+      const EnvReading reading = parseEnv(doc, text);
+      if (doc.Valid) diagnoseReferences(doc, reading);
+    } catch (const ReadError& error) {
+      failed(error);
+      return doc;
+    }
+    postPass(doc);
+    return doc;
+  }
+
   std::optional<GenericValue> tree;
   try {
     tree = runReader(doc, text);
     if (owned != nullptr) std::string().swap(*owned);
   } catch (const ReadError& error) {
-    doc.Issue(severity::error, code::syntax, "", failureLine(error, text), failureMessage(error.kind, doc.Format));
+    failed(error);
     return doc;
   }
   if (tree) {
@@ -96,7 +111,6 @@ Document parseBytes(std::string_view path, std::string_view data, std::string* o
     }
     tree.reset();  // the entries are all that is kept; free the tree before the post-pass
   }
-  if (doc.Format == "env" && doc.Valid) diagnoseReferences(doc);
   postPass(doc);
   return doc;
 }

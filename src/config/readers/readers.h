@@ -1,8 +1,9 @@
 // The entry points of the five readers as the parse driver calls them. Each
 // reads the text that passed the size and encoding checks (byte-order mark
-// dropped) and stops by throwing ReadError. The .env and INI readers add their
-// entries to the document themselves; the structured readers return a tree
-// for Normalize.
+// dropped) and stops by throwing ReadError. The INI reader adds its entries to
+// the document itself; the structured readers return a tree for Normalize.
+// The .env reader and its reference diagnosis: env_reader.h,
+// env_references.h.
 #pragma once
 
 #include <string_view>
@@ -12,7 +13,6 @@
 
 namespace varnel::config {
 
-void parseEnv(Document& doc, std::string_view text);
 void parseINI(Document& doc, std::string_view text);
 
 // Exactly one JSON value; anything after it is a syntax failure.
@@ -24,8 +24,5 @@ GenericValue readYamlStream(Document& doc, std::string_view text);
 
 // The top-level table of a TOML 1.0 file; counts its values in doc.nodes.
 GenericValue decodeToml(Document& doc, std::string_view text);
-
-// Reports and expands the $NAME / ${NAME} references of a valid .env document.
-void diagnoseReferences(Document& doc);
 
 }  // namespace varnel::config
