@@ -73,8 +73,8 @@ TEST_F(Import, MissingPathBecomesUnreadableDocument) {
   EXPECT_FALSE(list[0].Valid);
   const auto doc = app.documents().front();
   ASSERT_EQ(doc->Diagnostics.size(), 1u);
-  EXPECT_EQ(doc->Diagnostics[0].Code, "read");
-  EXPECT_EQ(doc->Diagnostics[0].Message, "File could not be read.");
+  EXPECT_EQ(Word(doc->Diagnostics[0].Code), "read");
+  EXPECT_EQ(doc->Diagnostics[0].Sentence(), "File could not be read.");
   EXPECT_EQ(doc->SourceBytes, 0);
 }
 

@@ -115,16 +115,25 @@ TEST(EnvReader, ValuesFollowTheDecodersStatements) {
 TEST(EnvReader, LineMessages) {
   const Document doc = Parse(".env", "FOO: bar\nfoo.bar=1\nA=1\n");
   ASSERT_EQ(doc.Diagnostics.size(), 3u);  // and the summary
-  EXPECT_EQ(doc.Diagnostics[0].Message, "Expected KEY=value assignment.");
-  EXPECT_EQ(doc.Diagnostics[1].Message, "Invalid environment variable name.");
+  EXPECT_EQ(doc.Diagnostics[0].Sentence(), "Expected KEY=value assignment.");
+  EXPECT_EQ(doc.Diagnostics[1].Sentence(), "Invalid environment variable name.");
   EXPECT_FALSE(doc.Valid);
   EXPECT_EQ(entryLines(doc), Strings{"A|string|1|0"});
 }
 
 TEST(EnvReader, LineRecords) {
   const Document doc = readEnv("A=1\n\n  # note\nB=\"x\ny\"\nA=2\n");
+  // A repeated name is not recorded again: the example writes it once.
   const std::vector<EnvLine> expected = {
-      {"", "A", 1}, {"", "", 2}, {"  # note", "", 3}, {"", "B", 4}, {"", "A", 6}, {"", "", 7},
+      {"A", 1}, {"", 2, 1, false}, {"", 3, 1, true}, {"B", 4}, {"", 7, 1, false},
+  };
+  EXPECT_EQ(doc.EnvLines, expected);
+}
+
+TEST(EnvReader, BlankAndCommentLinesAreRecordedAsRuns) {
+  const Document doc = readEnv("# a\n# b\n\n \n#c\nK=1\n\n");
+  const std::vector<EnvLine> expected = {
+      {"", 1, 2, true}, {"", 3, 2, false}, {"", 5, 1, true}, {"K", 6}, {"", 7, 2, false},
   };
   EXPECT_EQ(doc.EnvLines, expected);
 }
@@ -133,8 +142,8 @@ TEST(EnvReader, MultiLineValueIsOneStatement) {
   const Document doc = readEnv("X=1\nY=2\nM=\"a\nB=b\nc\"\nZ=3");
   EXPECT_EQ(entryLines(doc), (Strings{"X|string|1|0", "Y|string|2|0", "M|string|a\nB=b\nc|0", "Z|string|3|0"}));
   ASSERT_EQ(doc.EnvLines.size(), 4u);
-  EXPECT_EQ(doc.EnvLines[2], (EnvLine{"", "M", 3}));
-  EXPECT_EQ(doc.EnvLines[3], (EnvLine{"", "Z", 6}));
+  EXPECT_EQ(doc.EnvLines[2], (EnvLine{"M", 3}));
+  EXPECT_EQ(doc.EnvLines[3], (EnvLine{"Z", 6}));
 }
 
 TEST(EnvReader, FailuresEndTheParse) {
@@ -164,9 +173,9 @@ TEST(EnvReader, DecoderRejectionFailsTheWholeFile) {
     const Document doc = Parse(".env", text);
     EXPECT_TRUE(doc.Entries.empty()) << text;
     ASSERT_EQ(doc.Diagnostics.size(), 1u) << text;
-    EXPECT_EQ(doc.Diagnostics[0].Code, "syntax");
+    EXPECT_EQ(Word(doc.Diagnostics[0].Code), "syntax");
     EXPECT_EQ(doc.Diagnostics[0].Line, 0);
-    EXPECT_EQ(doc.Diagnostics[0].Message, envSyntax);
+    EXPECT_EQ(doc.Diagnostics[0].Sentence(), envSyntax);
   }
 }
 
@@ -177,13 +186,13 @@ TEST(EnvReader, ReferenceAndEntryLimits) {
   EXPECT_TRUE(Parse(".env", refs).Valid);
   const Document over = Parse(".env", refs + " ${B}");
   EXPECT_FALSE(over.Valid);
-  EXPECT_EQ(over.Diagnostics.back().Message, limits);
+  EXPECT_EQ(over.Diagnostics.back().Sentence(), limits);
 
   std::string vars;
   for (int i = 0; i <= 100000; ++i) vars += "V" + std::to_string(i) + "=1\n";
   const Document full = Parse(".env", vars);
   EXPECT_EQ(full.Entries.size(), 100000u);
-  EXPECT_EQ(full.Diagnostics.back().Message, limits);
+  EXPECT_EQ(full.Diagnostics.back().Sentence(), limits);
 }
 
 TEST(EnvReferenceScan, References) {

@@ -146,8 +146,8 @@ TEST(ParseIni, WarningMessages) {
   const Document doc = ini("[db]\nport=1\n[db]\nport=2\n");
   ASSERT_GE(doc.Diagnostics.size(), 2u);
   EXPECT_EQ(doc.Diagnostics[0].Key, "db");
-  EXPECT_EQ(doc.Diagnostics[0].Message, "Repeated INI section.");
-  EXPECT_EQ(doc.Diagnostics[1].Message, "Duplicate INI key; the final value is used for comparison.");
+  EXPECT_EQ(doc.Diagnostics[0].Sentence(), "Repeated INI section.");
+  EXPECT_EQ(doc.Diagnostics[1].Sentence(), "Duplicate INI key; the final value is used for comparison.");
 }
 
 TEST(ParseIni, Failures) {
@@ -173,8 +173,8 @@ TEST(ParseIni, Failures) {
     const Document doc = ini(c.text);
     ASSERT_FALSE(doc.Diagnostics.empty()) << c.name;
     const Diagnostic& d = doc.Diagnostics.back();
-    EXPECT_EQ(d.Code, "syntax") << c.name;
-    EXPECT_EQ(d.Message, c.message) << c.name;
+    EXPECT_EQ(Word(d.Code), "syntax") << c.name;
+    EXPECT_EQ(d.Sentence(), c.message) << c.name;
     EXPECT_EQ(d.Line, 0) << c.name;
     EXPECT_EQ(doc.Entries.size(), c.entries) << c.name;
   }

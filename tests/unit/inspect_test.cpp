@@ -17,7 +17,7 @@ using Strings = std::vector<std::string>;
 
 Document numbered(int count) {
   Document doc;
-  for (int i = 0; i < count; ++i) doc.Add("k" + std::to_string(1000 + i), "string", "v", 0);
+  for (int i = 0; i < count; ++i) doc.Add("k" + std::to_string(1000 + i), ValueType::string, "v", 0);
   return doc;
 }
 
@@ -136,8 +136,8 @@ TEST(Inspect, SearchMatchesLowerCasedKeyPathsOnly) {
 
 TEST(Inspect, Filters) {
   Document doc = loaded("app.env", "A=\nB=x\nC=${NOPE}\nTOKEN=abc\nD=${D}\n");
-  doc.Issue("error", "syntax", "B", 2, "Made up for the test.");
-  doc.Issue("error", "syntax", "", 0, "No key selects nothing.");
+  doc.Issue(Severity::error, Code::syntax, "B", 2, Message::expectedAssignment);
+  doc.Issue(Severity::error, Code::syntax, "", 0, Message::expectedAssignment);
   struct Case {
     std::string filter;
     Strings keys;
@@ -174,7 +174,7 @@ TEST(Inspect, MasksValuesUnlessRevealed) {
   const Document doc = loaded("m.json", R"({"s": "abc", "o": {"x": 1, "y": 2}, "e": "", "n": 5, "password": "p"})");
   const DocumentView masked = Inspect(doc, Query{0, 0, "", "", false});
   Strings values;
-  for (const auto& e : masked.Entries) values.push_back(e.Key + "=" + e.Value);
+  for (const auto& e : masked.Entries) values.push_back(std::string(e.Key) + "=" + std::string(e.Value));
   EXPECT_EQ(values, (Strings{"e=", "n=••••••••", "o=2 items", "o.x=••••••••", "o.y=••••••••", "password=••••••••",
                              "s=••••••••"}));
   EXPECT_TRUE(masked.Entries[0].Empty);
@@ -196,7 +196,7 @@ TEST(Inspect, SummaryAndDiagnosticsAreWhole) {
 // with it as without it.
 TEST(Inspect, KeptIndexGivesTheSameView) {
   Document plain = loaded("app.env", "A=\nB=x\nC=${NOPE}\nTOKEN=abc\nDb_Name=${DB_NAME}\n");
-  plain.Issue("error", "syntax", "B", 2, "Made up for the test.");
+  plain.Issue(Severity::error, Code::syntax, "B", 2, Message::expectedAssignment);
   Document indexed = plain;
   indexForViews(indexed);
   ASSERT_NE(indexed.viewIndex, nullptr);

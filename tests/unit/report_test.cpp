@@ -260,8 +260,9 @@ Document handMade(const std::string& name, const std::string& key, const std::st
   Document doc;
   doc.Name = name;
   doc.Format = "env";
-  doc.Entries.push_back(Entry{key, "string", value, false, false, 0});
-  doc.Diagnostics.push_back(Diagnostic{"info", "summary", key, 0, "note " + value, ""});
+  doc.Add(key, ValueType::string, value, 0);
+  doc.Entries.back().Secret = doc.Entries.back().Empty = false;
+  doc.Issue(Severity::info, Code::summary, key, 0, Message::unresolvedReference, value);
   return doc;
 }
 
@@ -276,13 +277,13 @@ TEST(ReportEscaping, EachFormatItsOwnWay) {
   const std::vector<Case> cases = {
       {"html",
        {"<code>&lt;a&amp;b&gt;&#43;&#34;&#39;\uFFFDé</code>", "<code>k&lt;&amp;&gt;</code>",
-        "<h2>x&lt;y&gt;.env (env)</h2>", "note &lt;a&amp;b&gt;&#43;&#34;&#39;\uFFFDé</li>"},
+        "<h2>x&lt;y&gt;.env (env)</h2>", "Variable &lt;a&amp;b&gt;&#43;&#34;&#39;\uFFFDé is not defined"},
        {"<a&b>", "x<y>"}},
       {"json",
        {R"("value": "\u003ca\u0026b\u003e+\"'\u0000é")", R"("key": "k\u003c\u0026\u003e")",
         R"("name": "x\u003cy\u003e.env")"},
        {"<a&b>"}},
-      {"txt", {"k<&> [string] = " + raw + "\n", "FILE: x<y>.env (env)", "INFO | k<&> | line 0 | note " + raw}, {}},
+      {"txt", {"k<&> [string] = " + raw + "\n", "FILE: x<y>.env (env)", "INFO | k<&> | line 0 | Variable " + raw + " is not defined"}, {}},
   };
   for (const auto& c : cases) {
     const std::string out = exported(docs, c.format, true);

@@ -19,7 +19,7 @@ inline config::Document loaded(const std::string& name, const std::string& text,
 
 inline std::vector<std::string> keysOf(const std::vector<config::Entry>& entries) {
   std::vector<std::string> out;
-  for (const auto& e : entries) out.push_back(e.Key);
+  for (const auto& e : entries) out.push_back(std::string(e.Key));
   return out;
 }
 

@@ -197,8 +197,8 @@ TEST(YamlReader, FailuresAndTheirMessages) {
     const Document doc = yaml(c.text);
     ASSERT_FALSE(doc.Diagnostics.empty()) << c.name;
     const Diagnostic& d = doc.Diagnostics.back();
-    EXPECT_EQ(d.Code, "syntax") << c.name;
-    EXPECT_EQ(d.Message, c.message) << c.name;
+    EXPECT_EQ(Word(d.Code), "syntax") << c.name;
+    EXPECT_EQ(d.Sentence(), c.message) << c.name;
     EXPECT_EQ(d.Line, c.line) << c.name;
     EXPECT_TRUE(doc.Entries.empty()) << c.name;
     EXPECT_FALSE(doc.Valid) << c.name;

@@ -51,14 +51,15 @@ void writeFile(const PreparedFile& file, ReportSink& sink) {
   std::string& out = sink.buffer();
   out += "FILE: " + file.Name() + " (" + file.Format() + ") | Valid: " + word(file.Valid()) + "\n";
   for (const Diagnostic& d : file.Diagnostics()) {
-    out += toUpperFull(d.Severity) + " | " + d.Key + " | line " + std::to_string(d.Line) + " | " + d.Message + "\n";
+    out += toUpperFull(Word(d.Severity)) + " | " + std::string(d.Key) + " | line " + std::to_string(d.Line) + " | " +
+           d.Sentence() + "\n";
     sink.flushIfFull();
   }
   for (std::size_t i = 0; i < file.entryCount() && !sink.full(); ++i) {
     const Entry e = file.entry(i);
     out += e.Key;
     out += " [";
-    out += e.Type;
+    out += Word(e.Type);
     out += "] = ";
     out += e.Value;
     out += '\n';

@@ -116,23 +116,23 @@ class EnvReader {
     const std::int64_t n = lines_.number();
     std::string_view t = trimmed(line);
     if (t.empty() || t.starts_with('#')) {
-      doc_.EnvLines.push_back(EnvLine{std::string(line), "", n});
+      doc_.AddEnvLine({}, n, !t.empty());
       return;
     }
     if (t.size() >= 7 && t.starts_with("export ")) t = trimmed(t.substr(7));
     const std::size_t eq = t.find('=');
     if (eq == std::string_view::npos) {
-      doc_.Issue(severity::error, code::syntax, "", n, std::string(message::expectedAssignment));
+      doc_.Issue(Severity::error, Code::syntax, "", n, Message::expectedAssignment);
       return;
     }
     const std::string_view keyPart = t.substr(0, eq);
     const std::string_view name = trimmed(keyPart);
     if (!envKey(name)) {
-      doc_.Issue(severity::error, code::syntax, "", n, std::string(message::invalidEnvName));
+      doc_.Issue(Severity::error, Code::syntax, "", n, Message::invalidEnvName);
       return;
     }
     if (keyPart.size() != name.size() || line.starts_with(' ') || line.starts_with('\t')) {
-      doc_.Issue(severity::warning, code::whitespace, std::string(name), n, std::string(message::whitespace));
+      doc_.Issue(Severity::warning, Code::whitespace, name, n, Message::whitespace);
     }
     readAssignment(name, rawValue(trimmed(t.substr(eq + 1))), n);
   }
@@ -175,15 +175,15 @@ class EnvReader {
       places.push_back(EnvSpan{std::size_t(ref.Start), std::size_t(ref.End)});
     EnvValue expression = decodeEnvValue(raw, &places);
     if (scan.complex) {
-      doc_.Issue(severity::info, code::envExpression, std::string(name), n, std::string(message::envExpression));
+      doc_.Issue(Severity::info, Code::envExpression, name, n, Message::envExpression);
     }
-    doc_.EnvLines.push_back(EnvLine{"", std::string(name), n});
 
     auto found = names_.find(name);
     if (found != names_.end()) {
-      doc_.Issue(severity::warning, code::duplicate, std::string(name), n, std::string(message::duplicateEnv));
+      doc_.Issue(Severity::warning, Code::duplicate, name, n, Message::duplicateEnv);
     } else {
-      doc_.Add(std::string(name), "string", "", 0);
+      doc_.AddEnvLine(name, n);
+      doc_.Add(name, ValueType::string, {}, 0);
       found = names_.emplace(name, std::uint32_t(variables_.size())).first;
       variables_.emplace_back();
       reading_.variables.emplace_back();
@@ -238,10 +238,7 @@ class EnvReader {
 
   void setFinalValues() {
     for (std::size_t i = 0; i < variables_.size(); ++i) {
-      Entry& entry = doc_.Entries[i];
-      entry.Value = std::string(variables_[i].value);
-      entry.Empty = isBlank(entry.Value);
-      entry.Secret = PossibleSecret(entry.Key, entry.Value);
+      if (!variables_[i].value.empty()) doc_.SetValue(doc_.Entries[i], variables_[i].value);
     }
   }
 

@@ -66,12 +66,10 @@ class ReferenceDiagnosis {
     return found == position_.end() ? undefined : found->second;
   }
 
-  const std::string& keyOf(std::size_t i) const { return doc_.Entries[i].Key; }
+  std::string_view keyOf(std::size_t i) const { return doc_.Entries[i].Key; }
 
-  void warn(std::string_view code, std::size_t key, std::int64_t line, std::string message,
-            std::string_view reference) {
-    doc_.Issue(severity::warning, code, keyOf(key), line, std::move(message));
-    doc_.Diagnostics.back().Reference = std::string(reference);
+  void warn(Code code, std::size_t key, std::int64_t line, Message message, std::string_view reference = {}) {
+    doc_.Issue(Severity::warning, code, keyOf(key), line, message, reference);
   }
 
   void reportUnresolved() {
@@ -79,7 +77,7 @@ class ReferenceDiagnosis {
       std::unordered_set<std::string_view> reported;
       for (const EnvReference& ref : *references_[key]) {
         if (find(ref.Name) != undefined || !reported.insert(ref.Name).second) continue;
-        warn(code::unresolvedReference, key, ref.Line, fillMessage(message::unresolvedReference, ref.Name), ref.Name);
+        warn(Code::unresolvedReference, key, ref.Line, Message::unresolvedReference, ref.Name);
       }
     }
   }
@@ -102,7 +100,7 @@ class ReferenceDiagnosis {
       const std::size_t target = find(ref.Name);
       if (target == undefined || state_[target] == Walk::done) continue;
       if (state_[target] == Walk::inProgress) {
-        warn(code::cyclicReference, top.key, ref.Line, fillMessage(message::cyclicReference, ref.Name), ref.Name);
+        warn(Code::cyclicReference, top.key, ref.Line, Message::cyclicReference, ref.Name);
         continue;
       }
       state_[target] = Walk::inProgress;
@@ -160,23 +158,17 @@ class ReferenceDiagnosis {
     const EnvVariable& v = reading_.variables[key];
     const std::optional<std::size_t> length = expandedLength(v);
     if (!length || expansionTotal_ + *length > limits::envExpandedBytes) {
-      warn(code::referenceLimit, key, 0, std::string(message::referenceLimit), "");
+      warn(Code::referenceLimit, key, 0, Message::referenceLimit);
       return;
     }
     expansionTotal_ += *length;
     Entry& entry = doc_.Entries[key];
     if (v.references.empty()) {
-      if (entry.Value != v.expression) setValue(entry, v.expression);
+      if (entry.Value != v.expression) doc_.SetValue(entry, v.expression);
     } else {
-      setValue(entry, build(v, *length));
+      doc_.SetValue(entry, build(v, *length));
     }
     expanded_[key] = true;
-  }
-
-  void setValue(Entry& entry, std::string_view value) {
-    entry.Value = std::string(value);
-    entry.Empty = isBlank(entry.Value);
-    entry.Secret = PossibleSecret(entry.Key, entry.Value);
   }
 
   // Breadth first from every possible secret to the variables that

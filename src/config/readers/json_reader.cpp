@@ -35,7 +35,7 @@ GenericMap readMap(Document& doc, JsonTokenizer& tokens, const PendingPath& wher
     bool repeated = false;
     GenericMap::value_type& member = members.member(name.text, repeated);
     if (repeated) {
-      doc.Issue(severity::warning, code::duplicate, Child(path, member.first), 0, std::string(message::duplicateKey));
+      doc.Issue(Severity::warning, Code::duplicate, Child(path, member.first), 0, Message::duplicateKey);
     }
     // The name as stored: the token's text does not outlive the next token.
     member.second = readValue(doc, tokens, PendingPath(path, member.first), depth + 1);

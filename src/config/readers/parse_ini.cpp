@@ -66,8 +66,7 @@ class IniWalk {
   void header() {
     const std::string_view name = line_.name;
     if (!seenSections_.emplace(name).second) {
-      doc_.Issue(severity::warning, code::duplicate, Child("", name), line_.number,
-                 std::string(message::repeatedIniSection));
+      doc_.Issue(Severity::warning, Code::duplicate, Child("", name), line_.number, Message::repeatedIniSection);
     }
     sectionPath_ = name.empty() || name == "DEFAULT" ? "" : Child("", name);
   }
@@ -98,14 +97,11 @@ class IniWalk {
     const auto [position, added] = positions_.try_emplace(path, doc_.Entries.size());
     if (added) {
       const auto depth = std::int64_t(std::count(path.begin(), path.end(), '.'));
-      doc_.Add(std::move(path), "string", std::move(value), depth);
+      doc_.Add(path, ValueType::string, value, depth);
       return;
     }
-    doc_.Issue(severity::warning, code::duplicate, path, line, std::string(message::duplicateIniKey));
-    Entry& entry = doc_.Entries[position->second];
-    entry.Empty = isBlank(value);
-    entry.Secret = PossibleSecret(path, value);
-    entry.Value = std::move(value);
+    doc_.Issue(Severity::warning, Code::duplicate, path, line, Message::duplicateIniKey);
+    doc_.SetValue(doc_.Entries[position->second], value);
   }
 
   // What a refused file leaves: nothing.

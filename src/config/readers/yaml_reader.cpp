@@ -52,8 +52,7 @@ GenericMap readMapping(Document& doc, const YamlNode& node, const PendingPath& w
     bool repeated = false;
     GenericValue& value = members.member(key.value, repeated).second;
     if (repeated) {
-      doc.Issue(severity::warning, code::duplicate, Child(path, key.value), key.line,
-                std::string(message::duplicateKey));
+      doc.Issue(Severity::warning, Code::duplicate, Child(path, key.value), key.line, Message::duplicateKey);
     }
     value = readValue(doc, *node.content[i + 1], PendingPath(path, key.value), depth + 1, visiting);
   }

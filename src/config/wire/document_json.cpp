@@ -5,22 +5,22 @@ namespace varnel::config {
 void writeJson(JsonWriter& w, const Entry& e) {
   w.beginObject()
       .member("key", e.Key)
-      .member("type", e.Type)
+      .member("type", Word(e.Type))
       .member("value", e.Value)
       .member("secret", e.Secret)
       .member("empty", e.Empty)
-      .member("depth", e.Depth)
+      .member("depth", std::int64_t(e.Depth))
       .endObject();
 }
 
 void writeJson(JsonWriter& w, const Diagnostic& d) {
   w.beginObject()
-      .member("severity", d.Severity)
-      .member("code", d.Code)
+      .member("severity", Word(d.Severity))
+      .member("code", Word(d.Code))
       .member("key", d.Key)
       .member("line", d.Line)
-      .member("message", d.Message);
-  if (!d.Reference.empty()) w.member("reference", d.Reference);
+      .member("message", d.Sentence());
+  if (!d.Reference().empty()) w.member("reference", d.Reference());
   w.endObject();
 }
 
