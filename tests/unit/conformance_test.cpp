@@ -186,7 +186,7 @@ TEST(TomlConformance, ValidFilesMatchTheirExpectedValues) {
     Document expectedJson;
     fs::path expectedFile = file;
     expectedFile.replace_extension(".json");
-    const GenericValue tagged = readJsonText(expectedJson, test::readFile(expectedFile.string()));
+    const GenericValue tagged = readJsonText(expectedJson, test::readFile(expectedFile.string())).value;
     Document expected;
     expected.Normalize(fromTagged(tagged));
 

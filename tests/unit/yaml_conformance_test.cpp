@@ -102,7 +102,7 @@ std::optional<Document> expectedEntries(const std::string& json) {
   }
   try {
     Document scratch;
-    expected.Normalize(readJsonText(scratch, json));
+    expected.Normalize(readJsonText(scratch, json).value);
   } catch (const ReadError&) {
     return std::nullopt;  // several documents
   }

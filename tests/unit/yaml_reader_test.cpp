@@ -219,9 +219,15 @@ TEST(YamlReader, DuplicatesBeforeAFailureStay) {
 }
 
 TEST(YamlReader, AliasBombStopsAtTheNodeLimit) {
+  const std::string text = aliasBomb();
+  YamlStream stream(text);
+  const std::optional<YamlDocument> tree = stream.next();
+  ASSERT_TRUE(tree);
   Document doc;
-  EXPECT_THROW(readYamlStream(doc, aliasBomb()), ReadError);
-  EXPECT_EQ(doc.nodes, 100001);
+  YamlVisit visiting;
+  std::int64_t nodes = 0;
+  EXPECT_THROW(yamlValue(doc, tree->root(), "", 0, visiting, nodes), ReadError);
+  EXPECT_EQ(nodes, 100001);
 }
 
 TEST(YamlReader, NodesLeaveTheVisitSetOnEveryWayOut) {
@@ -231,8 +237,9 @@ TEST(YamlReader, NodesLeaveTheVisitSetOnEveryWayOut) {
     ASSERT_TRUE(tree);
     Document doc;
     YamlVisit visiting;
+    std::int64_t nodes = 0;
     try {
-      yamlValue(doc, tree->root(), "", 0, visiting);
+      yamlValue(doc, tree->root(), "", 0, visiting, nodes);
     } catch (const ReadError&) {
     }
     EXPECT_TRUE(visiting.empty()) << text;

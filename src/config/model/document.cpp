@@ -26,10 +26,7 @@ std::string_view Diagnostic::Reference() const {
 }
 
 Document::Document(const Document& other)
-    : envExpressions(other.envExpressions),
-      EnvReferences(other.EnvReferences),
-      nodes(other.nodes),
-      SourceBytes(other.SourceBytes),
+    : SourceBytes(other.SourceBytes),
       ID(other.ID),
       Name(other.Name),
       Path(other.Path),

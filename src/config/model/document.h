@@ -70,31 +70,9 @@ struct EnvLine {
   bool operator==(const EnvLine&) const = default;
 };
 
-// One $NAME or ${NAME} in a .env value; offsets count bytes of the raw value
-// text after the "=", an opening quote included.
-struct EnvReference {
-  std::string Name;
-  std::int64_t Line = 0;
-  std::int64_t Start = 0;
-  std::int64_t End = 0;
-  bool operator==(const EnvReference&) const = default;
-};
-
-// A .env value prepared for expansion: every reference replaced by a token
-// that cannot occur in the file.
-struct EnvExpression {
-  std::string value;
-  std::map<std::string, std::string> tokens;  // token -> referenced name
-};
-
 struct ViewIndex;  // view_index.h
 
 struct Document {
-  // .env only: filled by the reader, dropped once references are diagnosed.
-  std::optional<std::map<std::string, EnvExpression, std::less<>>> envExpressions;
-  // .env only: each variable's references (of its last assignment).
-  std::map<std::string, std::vector<EnvReference>, std::less<>> EnvReferences;
-  std::int64_t nodes = 0;        // values read so far by the JSON/YAML reader
   std::int64_t SourceBytes = 0;  // bytes handed to Parse, byte-order mark included
   std::string ID;                // set by the workspace when the document is added
   std::string Name;

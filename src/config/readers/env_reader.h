@@ -29,6 +29,16 @@
 
 namespace varnel::config {
 
+// One $NAME or ${NAME} in a .env value; offsets count bytes of the raw value
+// text after the "=", an opening quote included.
+struct EnvReference {
+  std::string Name;
+  std::int64_t Line = 0;
+  std::int64_t Start = 0;
+  std::int64_t End = 0;
+  bool operator==(const EnvReference&) const = default;
+};
+
 // A name the reader accepts: an ASCII letter or "_", then ASCII letters,
 // digits or "_".
 bool envKey(std::string_view name);

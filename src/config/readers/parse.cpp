@@ -40,14 +40,14 @@ std::string upperCase(std::string_view format) {
 }
 
 // Runs the reader; a structured format returns its tree for Normalize.
-std::optional<GenericValue> runReader(Document& doc, std::string_view text) {
+std::optional<ValueTree> runReader(Document& doc, std::string_view text) {
   if (doc.Format == "ini") {
     parseINI(doc, text);
     return std::nullopt;
   }
   if (doc.Format == "json") return readJsonText(doc, text);
   if (doc.Format == "yaml") return readYamlStream(doc, text);
-  return decodeToml(doc, text);
+  return decodeToml(text);
 }
 
 void postPass(Document& doc) {
@@ -99,7 +99,7 @@ Document parseBytes(std::string_view path, std::string_view data, std::string* o
     return doc;
   }
 
-  std::optional<GenericValue> tree;
+  std::optional<ValueTree> tree;
   try {
     tree = runReader(doc, text);
     if (owned != nullptr) std::string().swap(*owned);
@@ -109,9 +109,9 @@ Document parseBytes(std::string_view path, std::string_view data, std::string* o
   }
   if (tree) {
     // The readers counted the tree's values: one entry each, at most.
-    doc.Entries.reserve(std::size_t(std::min<std::int64_t>(doc.nodes, std::int64_t(limits::entries))));
+    doc.Entries.reserve(std::size_t(std::min<std::int64_t>(tree->nodes, std::int64_t(limits::entries))));
     try {
-      doc.Normalize(std::move(*tree));
+      doc.Normalize(std::move(tree->value));
     } catch (const ReadError&) {
       doc.Issue(Severity::error, Code::limit, "", 0, Message::structuralLimits);
     }

@@ -15,14 +15,21 @@ namespace varnel::config {
 
 void parseINI(Document& doc, std::string_view text);
 
+// A structured reader's tree and the number of values it read, at least one
+// per entry the tree makes.
+struct ValueTree {
+  GenericValue value;
+  std::int64_t nodes = 0;
+};
+
 // Exactly one JSON value; anything after it is a syntax failure.
-GenericValue readJsonText(Document& doc, std::string_view text);
+ValueTree readJsonText(Document& doc, std::string_view text);
 
 // The first document of the stream (an empty map when there is none); a
 // second document is an error.
-GenericValue readYamlStream(Document& doc, std::string_view text);
+ValueTree readYamlStream(Document& doc, std::string_view text);
 
-// The top-level table of a TOML 1.0 file; counts its values in doc.nodes.
-GenericValue decodeToml(Document& doc, std::string_view text);
+// The top-level table of a TOML 1.0 file.
+ValueTree decodeToml(std::string_view text);
 
 }  // namespace varnel::config
