@@ -98,6 +98,8 @@ TEST(YamlReader, EmptyItemsOfASequenceAtItsKeysIndentation) {
       {"a:\n-\nc: 1\n", {"a|array|1 items|1", "a[0]|null|null|2", "c|number|1|1"}},
       {"x:\n  a:\n  -   \n  - b\n",
        {"x|object|1 items|1", "x.a|array|2 items|2", "x.a[0]|null|null|3", "x.a[1]|string|b|3"}},
+      {"a:\n-\n  x: 1\n-\n- b\n",
+       {"a|array|3 items|1", "a[0]|object|1 items|2", "a[0].x|number|1|3", "a[1]|null|null|2", "a[2]|string|b|2"}},
       // A lone dash that is not an empty item reads as before.
       {"a: |\n  -\n  x\n", {"a|string|-\nx\n|1"}},
       {"a: 'x\n  -\n  y'\n", {"a|string|x - y|1"}},
