@@ -20,8 +20,8 @@ std::optional<std::string> absolutePath(std::string_view path);
 std::string documentID(std::string_view absolutePath);
 
 // Parses the file at an absolute path. A file that cannot be opened or read
-// becomes the unreadable-file document with its "read" error. The ID is not
-// set here: the workspace sets it when the document is added.
+// becomes the unreadable-file document with its "read" error. A document
+// carries no ID: the workspace's record of the loaded file holds it.
 config::Document readDocument(const std::string& absolutePath);
 
 }  // namespace varnel::app
