@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include "inputs.h"
 #include "readers/json_tokenizer.h"
@@ -22,8 +23,15 @@ const std::string& json() {
   return text;
 }
 
+// VARNEL_BENCH_TOML names a file to read instead, so that toml++ can be
+// timed on exactly the file a whole-process run reads.
 const std::string& tomlText() {
-  static const std::string text = bench::tomlInput();
+  static const std::string text = [] {
+    const char* path = std::getenv("VARNEL_BENCH_TOML");
+    if (path == nullptr) return bench::tomlInput();
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
   return text;
 }
 

@@ -10,13 +10,16 @@
 
 namespace {
 
+using varnel::config::Code;
+using varnel::config::Severity;
+
 void require(bool condition) {
   if (!condition) std::abort();
 }
 
 void checkInvariants(const varnel::config::Document& doc) {
   bool hasError = false;
-  for (const auto& d : doc.Diagnostics) hasError = hasError || d.Severity == "error";
+  for (const auto& d : doc.Diagnostics) hasError = hasError || d.Severity == Severity::error;
   require(doc.Valid == !hasError);
 
   std::unordered_set<std::string_view> keys;
@@ -27,8 +30,9 @@ void checkInvariants(const varnel::config::Document& doc) {
   // file-level check or a reader failure ends with that error instead.
   require(!doc.Diagnostics.empty());
   const auto& last = doc.Diagnostics.back();
-  require(last.Code == "summary" || (last.Severity == "error" && (last.Code == "syntax" || last.Code == "format" ||
-                                                                  last.Code == "limit" || last.Code == "encoding")));
+  const bool failure = last.Code == Code::syntax || last.Code == Code::format || last.Code == Code::limit ||
+                       last.Code == Code::encoding;
+  require(last.Code == Code::summary || (last.Severity == Severity::error && failure));
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ config::Document unreadableDocument(const std::string& path) {
   doc.Name = std::string(config::lastPathElement(path));
   doc.Path = path;
   doc.Format = config::Format(path);
-  doc.Issue(config::severity::error, config::code::read, "", 0, std::string(config::message::unreadable));
+  doc.Issue(config::Severity::error, config::Code::read, "", 0, config::Message::unreadable);
   return doc;
 }
 

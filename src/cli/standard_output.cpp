@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
 namespace varnel::cli {
 
 namespace {
@@ -12,9 +14,18 @@ namespace {
 
 }  // namespace
 
+// Large chunks go to the descriptor in one write(2) call each (more only
+// when the kernel takes part), not through stdio's smaller buffer; whatever
+// stdio holds goes first, so the order stays.
 void writeOutput(std::string_view bytes) {
   errno = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) failed(errno);
+  if (std::fflush(stdout) != 0) failed(errno);
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) failed(errno);
+    bytes.remove_prefix(std::size_t(written));
+  }
 }
 
 void drainToOutput(std::string& out) {

@@ -76,8 +76,8 @@ TEST_F(Import, MissingPathBecomesUnreadableDocument) {
   const Snapshot loaded = app.snapshot();
   const config::Document& doc = (*loaded->begin())->document();
   ASSERT_EQ(doc.Diagnostics.size(), 1u);
-  EXPECT_EQ(doc.Diagnostics[0].Code, "read");
-  EXPECT_EQ(doc.Diagnostics[0].Message, "File could not be read.");
+  EXPECT_EQ(Word(doc.Diagnostics[0].Code), "read");
+  EXPECT_EQ(doc.Diagnostics[0].Sentence(), "File could not be read.");
   EXPECT_EQ(doc.SourceBytes, 0);
 }
 

@@ -131,10 +131,10 @@ TEST(Baseline, RowStatusesAndCounts) {
 // that only the baseline has.
 TEST(Baseline, ReferenceCodesInDiagnosticOrder) {
   Loaded actual = loaded("a.env", "A=1\n", "actual");
-  actual.Issue("warning", "cyclic reference", "A", 1, "m");
-  actual.Issue("warning", "unresolved reference", "A", 1, "m");
-  actual.Issue("warning", "cyclic reference", "A", 1, "m");
-  actual.Issue("warning", "unresolved reference", "ONLY_IN_BASELINE", 1, "m");
+  actual.Issue(Severity::warning, Code::cyclicReference, "A", 1, Message::cyclicReference, "A");
+  actual.Issue(Severity::warning, Code::unresolvedReference, "A", 1, Message::unresolvedReference, "X");
+  actual.Issue(Severity::warning, Code::cyclicReference, "A", 1, Message::cyclicReference, "A");
+  actual.Issue(Severity::warning, Code::unresolvedReference, "ONLY_IN_BASELINE", 1, Message::unresolvedReference, "X");
   const Loaded baseline = loaded("b.env", "A=\nONLY_IN_BASELINE=\n", "baseline");
   const Strings rows = {"A: present, cyclic reference, unresolved reference",
                         "ONLY_IN_BASELINE: missing baseline key, unresolved reference"};
@@ -212,7 +212,7 @@ TEST(Baseline, CellsAndMasking) {
     ASSERT_EQ(row.Cells.size(), 2u);
     for (const auto& cell : row.Cells) {
       EXPECT_FALSE(cell.Invalid);
-      cells.push_back(row.Key + " " + cell.File + " " + (cell.Present ? "present " : "absent ") + cell.Entry.Value);
+      cells.push_back(row.Key + " " + cell.File + " " + (cell.Present ? "present " : "absent ") + std::string(cell.Entry.Value));
     }
   }
   EXPECT_EQ(cells,

@@ -13,8 +13,8 @@ using test::loaded;
 using test::rowLines;
 using Strings = std::vector<std::string>;
 
-Entry number(const std::string& text) { return Entry{"n", "number", text, false, false, 0}; }
-Entry text(const std::string& value) { return Entry{"n", "string", value, false, false, 0}; }
+Entry number(std::string_view text) { return Entry{"n", text, 0, ValueType::number}; }
+Entry text(std::string_view value) { return Entry{"n", value, 0, ValueType::string}; }
 
 TEST(DifferentValues, ExactDecimalsAndText) {
   struct Case {
@@ -54,7 +54,7 @@ TEST(DifferentValues, ExactDecimalsAndText) {
       {number("0x10"), number("16"), true},
       {number("10"), text("10.0"), true},
       {text("1.0"), text("1"), true},
-      {text("true"), Entry{"n", "boolean", "true", false, false, 0}, false},
+      {text("true"), Entry{"n", "true", 0, ValueType::boolean}, false},
       {text("ABC"), text("abc"), true},
   };
   for (const auto& c : cases) {
@@ -249,7 +249,7 @@ TEST(Compare, MasksCellsUnlessRevealed) {
   const Comparison c = Compare({a, b}, Query{});
   Strings values;
   for (const auto& row : c.Rows) {
-    for (const auto& cell : row.Cells) values.push_back(row.Key + "=" + cell.Entry.Value);
+    for (const auto& cell : row.Cells) values.push_back(row.Key + "=" + std::string(cell.Entry.Value));
   }
   EXPECT_EQ(values, (Strings{"e=", "e=••••••••", "o=1 items", "o=••••••••", "o.x=••••••••", "o.x=••••••••",
                              "s=••••••••", "s=••••••••"}))

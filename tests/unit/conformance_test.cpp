@@ -39,7 +39,7 @@ bool passesEncodingCheck(std::string_view bytes) {
 
 bool hasCode(const Document& doc, std::string_view code) {
   for (const auto& d : doc.Diagnostics) {
-    if (d.Code == code) return true;
+    if (Word(d.Code) == code) return true;
   }
   return false;
 }
@@ -155,13 +155,13 @@ GenericValue fromTagged(const GenericValue& json) {
 
 // Fractional seconds are compared to the millisecond, as the suite asks.
 std::string comparable(const Entry& e) {
-  if (e.Type == "number") {
-    if (e.Value == "NaN" || e.Value == "+Inf" || e.Value == "-Inf") return e.Value;
-    const double v = std::stod(e.Value);
+  if (Word(e.Type) == "number") {
+    if (e.Value == "NaN" || e.Value == "+Inf" || e.Value == "-Inf") return std::string(e.Value);
+    const double v = std::stod(std::string(e.Value));
     return formatFloat(v == 0 ? 0.0 : v);
   }
-  if (e.Type == "time" || e.Type == "local datetime" || e.Type == "datetime") {
-    std::string v = e.Value;
+  if (Word(e.Type) == "time" || Word(e.Type) == "local datetime" || Word(e.Type) == "datetime") {
+    std::string v(e.Value);
     const bool zulu = !v.empty() && v.back() == 'Z';
     if (zulu) v.pop_back();
     const std::size_t dot = v.rfind('.');
@@ -170,7 +170,7 @@ std::string comparable(const Entry& e) {
     fraction.resize(3, '0');
     return v + "." + fraction + (zulu ? "Z" : "");
   }
-  return e.Value;
+  return std::string(e.Value);
 }
 
 TEST(TomlConformance, ValidFilesMatchTheirExpectedValues) {
@@ -181,21 +181,21 @@ TEST(TomlConformance, ValidFilesMatchTheirExpectedValues) {
     ++files;
     const std::string name = fs::relative(file, dir).string();
     const Document doc = Parse(file.filename().string(), test::readFile(file.string()));
-    ASSERT_TRUE(doc.Valid) << name << ": " << doc.Diagnostics.front().Message;
+    ASSERT_TRUE(doc.Valid) << name << ": " << doc.Diagnostics.front().Sentence();
 
     Document expectedJson;
     fs::path expectedFile = file;
     expectedFile.replace_extension(".json");
-    const GenericValue tagged = readJsonText(expectedJson, test::readFile(expectedFile.string()));
+    const GenericValue tagged = readJsonText(expectedJson, test::readFile(expectedFile.string())).value;
     Document expected;
-    expected.Normalize(fromTagged(tagged), "", 0);
+    expected.Normalize(fromTagged(tagged));
 
     ASSERT_EQ(doc.Entries.size(), expected.Entries.size()) << name;
     for (std::size_t i = 0; i < doc.Entries.size(); ++i) {
       const Entry& got = doc.Entries[i];
       const Entry& want = expected.Entries[i];
       EXPECT_EQ(got.Key, want.Key) << name;
-      EXPECT_EQ(got.Type, want.Type) << name << " " << got.Key;
+      EXPECT_EQ(Word(got.Type), Word(want.Type)) << name << " " << got.Key;
       EXPECT_EQ(got.Depth, want.Depth) << name << " " << got.Key;
       EXPECT_EQ(comparable(got), comparable(want)) << name << " " << got.Key;
     }
@@ -213,7 +213,7 @@ TEST(TomlConformance, InvalidFilesGiveOneSyntaxError) {
     const std::string bytes = test::readFile(file.string());
     const Document doc = Parse(file.filename().string(), bytes);
     ASSERT_EQ(doc.Diagnostics.size(), 1u) << name;
-    EXPECT_EQ(doc.Diagnostics[0].Code, passesEncodingCheck(bytes) ? "syntax" : "encoding") << name;
+    EXPECT_EQ(Word(doc.Diagnostics[0].Code), passesEncodingCheck(bytes) ? "syntax" : "encoding") << name;
   }
   EXPECT_EQ(files, 499);
 }

@@ -13,12 +13,12 @@ using Strings = std::vector<std::string>;
 
 TEST(DocumentAdd, EmptyRuleDependsOnType) {
   Document doc;
-  doc.Add("a", "null", "null", 0);
-  doc.Add("b", "string", " \t\u00a0", 0);
-  doc.Add("c", "object", "0 items", 0);
-  doc.Add("d", "array", "2 items", 0);
-  doc.Add("e", "number", "", 0);
-  doc.Add("f", "string", "x", 0);
+  doc.Add("a", ValueType::null, "null", 0);
+  doc.Add("b", ValueType::string, " \t\u00a0", 0);
+  doc.Add("c", ValueType::object, "0 items", 0);
+  doc.Add("d", ValueType::array, "2 items", 0);
+  doc.Add("e", ValueType::number, "", 0);
+  doc.Add("f", ValueType::string, "x", 0);
   std::vector<bool> empty;
   for (const auto& e : doc.Entries) empty.push_back(e.Empty);
   EXPECT_EQ(empty, (std::vector<bool>{true, true, true, false, false, false}));
@@ -26,10 +26,10 @@ TEST(DocumentAdd, EmptyRuleDependsOnType) {
 
 TEST(DocumentAdd, ContainersAreNeverSecret) {
   Document doc;
-  doc.Add("token", "object", "1 items", 0);
-  doc.Add("token", "string", "abc", 0);
-  doc.Add("password", "null", "null", 0);
-  doc.Add("password", "string", "  ", 0);
+  doc.Add("token", ValueType::object, "1 items", 0);
+  doc.Add("token", ValueType::string, "abc", 0);
+  doc.Add("password", ValueType::null, "null", 0);
+  doc.Add("password", ValueType::string, "  ", 0);
   EXPECT_FALSE(doc.Entries[0].Secret);
   EXPECT_TRUE(doc.Entries[1].Secret);
   EXPECT_TRUE(doc.Entries[2].Secret) << "null's text is not blank";
@@ -38,9 +38,9 @@ TEST(DocumentAdd, ContainersAreNeverSecret) {
 
 TEST(DocumentAdd, FailsAtTheEntryLimit) {
   Document doc;
-  for (int i = 0; i < 100000; ++i) doc.Add("k" + std::to_string(i), "string", "v", 0);
+  for (int i = 0; i < 100000; ++i) doc.Add("k" + std::to_string(i), ValueType::string, "v", 0);
   try {
-    doc.Add("one-more", "string", "v", 0);
+    doc.Add("one-more", ValueType::string, "v", 0);
     FAIL() << "expected the entry limit";
   } catch (const ReadError& e) {
     EXPECT_STREQ(e.what(), "configuration exceeds 100000 normalized entries");
@@ -50,10 +50,10 @@ TEST(DocumentAdd, FailsAtTheEntryLimit) {
 
 TEST(DocumentIssue, OnlyErrorsInvalidate) {
   Document doc;
-  doc.Issue("warning", "empty", "a", 0, "Empty value.");
-  doc.Issue("info", "summary", "", 0, "x");
+  doc.Issue(Severity::warning, Code::empty, "a", 0, Message::empty);
+  doc.Issue(Severity::info, Code::summary, "", 0, Message::summary, "1");
   EXPECT_TRUE(doc.Valid);
-  doc.Issue("error", "syntax", "", 3, "bad");
+  doc.Issue(Severity::error, Code::syntax, "", 3, Message::expectedAssignment);
   EXPECT_FALSE(doc.Valid);
   EXPECT_EQ(doc.Diagnostics.size(), 3u);
   EXPECT_EQ(doc.Diagnostics[2].Line, 3);
@@ -61,12 +61,12 @@ TEST(DocumentIssue, OnlyErrorsInvalidate) {
 
 TEST(DocumentSummary, CountsBySeverityAndFlag) {
   Document doc;
-  doc.Add("password", "string", "x", 0);
-  doc.Add("e", "string", "", 0);
-  doc.Issue("error", "syntax", "", 0, "m");
-  doc.Issue("warning", "empty", "e", 0, "m");
-  doc.Issue("warning", "secret", "password", 0, "m");
-  doc.Issue("info", "summary", "", 0, "m");
+  doc.Add("password", ValueType::string, "x", 0);
+  doc.Add("e", ValueType::string, "", 0);
+  doc.Issue(Severity::error, Code::syntax, "", 0, Message::expectedAssignment);
+  doc.Issue(Severity::warning, Code::empty, "e", 0, Message::empty);
+  doc.Issue(Severity::warning, Code::secret, "password", 0, Message::secret);
+  doc.Issue(Severity::info, Code::summary, "", 0, Message::summary, "1");
   const config::Summary s = doc.Summary("0123456789abcdef");
   EXPECT_EQ(s.ID, "0123456789abcdef");
   EXPECT_EQ(s.Keys, 2);
@@ -78,10 +78,10 @@ TEST(DocumentSummary, CountsBySeverityAndFlag) {
 }
 
 TEST(Visible, MasksEveryValueButContainersAndEmpties) {
-  const Entry text{"a", "string", "abc", false, false, 1};
-  const Entry number{"n", "number", "3", false, false, 0};
-  const Entry object{"o", "object", "2 items", false, false, 0};
-  const Entry blank{"b", "string", " ", false, true, 0};
+  const Entry text{"a", "abc", 1, ValueType::string, false, false};
+  const Entry number{"n", "3", 0, ValueType::number, false, false};
+  const Entry object{"o", "2 items", 0, ValueType::object, false, false};
+  const Entry blank{"b", " ", 0, ValueType::string, false, true};
   EXPECT_EQ(Visible(text, false).Value, maskText);
   EXPECT_EQ(Visible(number, false).Value, maskText);
   EXPECT_EQ(Visible(object, false).Value, "2 items");
@@ -113,7 +113,7 @@ TEST(Normalize, TopLevelShapes) {
   };
   for (const auto& c : cases) {
     Document doc;
-    doc.Normalize(c.value, "", 0);
+    doc.Normalize(c.value);
     EXPECT_EQ(entryLines(doc), c.entries) << c.name;
   }
 }
@@ -123,20 +123,20 @@ TEST(Normalize, MembersInByteOrderWithChildPaths) {
   const GenericMap map = {
       {"b", true}, {"a", Null{}}, {"B", JsonNumber{"1.50"}}, {"my key", std::string("v")}, {"server", server}};
   Document doc;
-  doc.Normalize(map, "", 0);
+  doc.Normalize(map);
   EXPECT_EQ(entryLines(doc), (Strings{"B|number|1.50|1", "a|null|null|1", "b|boolean|true|1", "[\"my key\"]|string|v|1",
                                       "server|object|1 items|1", "server[\"x.y\"]|number|-4|2"}));
 }
 
 TEST(Normalize, DepthLimitKeepsEarlierEntries) {
   Document ok;
-  ok.Normalize(nested(64, std::int64_t(1)), "", 0);
+  ok.Normalize(nested(64, std::int64_t(1)));
   EXPECT_EQ(ok.Entries.size(), 65u);
   EXPECT_EQ(ok.Entries.back().Depth, 64);
 
   Document deep;
   try {
-    deep.Normalize(nested(65, std::int64_t(1)), "", 0);
+    deep.Normalize(nested(65, std::int64_t(1)));
     FAIL();
   } catch (const ReadError& e) {
     EXPECT_STREQ(e.what(), "structure exceeds 64 levels");
@@ -151,7 +151,7 @@ TEST(Normalize, DateAndTimeKinds) {
                           {"u", LocalDateTime{{1979, 5, 27}, {7, 32, 0, 0, 0}}},
                           {"f", 1e6}};
   Document doc;
-  doc.Normalize(map, "", 0);
+  doc.Normalize(map);
   EXPECT_EQ(entryLines(doc), (Strings{"d|date|1979-05-27|1", "f|number|1e+06|1", "i|datetime|1979-05-27T07:32:00.5Z|1",
                                       "t|time|07:32:00.50|1", "u|local datetime|1979-05-27T07:32:00|1"}));
 }

@@ -24,6 +24,22 @@ Document readEnv(const std::string& text) {
   return doc;
 }
 
+// The reader alone, with what it hands the reference diagnosis.
+struct EnvRead {
+  explicit EnvRead(std::string input) : text(std::move(input)), reading(parseEnv(doc, text)) {}
+  const EnvVariable& variable(const std::string& name) const {
+    for (std::size_t i = 0; i < doc.Entries.size(); ++i) {
+      if (doc.Entries[i].Key == name) return reading.variables.at(i);
+    }
+    throw std::out_of_range(name);
+  }
+  std::string marked(const std::string& name) const { return reading.marked(variable(name)); }
+
+  std::string text;
+  Document doc;
+  EnvReading reading;
+};
+
 std::string refText(const EnvReference& r) {
   return r.Name + "@" + std::to_string(r.Line) + ":" + std::to_string(r.Start) + "-" + std::to_string(r.End);
 }
@@ -73,19 +89,51 @@ TEST(EnvReader, EntriesAndLineFindings) {
   }
 }
 
+// An entry carries the decoder's last value of its name, which may come from
+// a statement the line walk reads otherwise; the reference diagnosis then
+// gives it the value of the name's last assignment as the line walk read it.
+TEST(EnvReader, ValuesFollowTheDecodersStatements) {
+  struct Case {
+    std::string text;
+    Strings read, parsed;
+  };
+  const std::vector<Case> cases = {
+      {"A=1\nA: 2\n", {"A|string|2|0"}, {"A|string|2|0"}},         // line 2 is an error: no diagnosis
+      {"A=1\nexport\tA=2\n", {"A|string|2|0"}, {"A|string|2|0"}},  // likewise
+      {"N=2\rN=5\n", {"N|string|5|0"}, {"N|string|2|0"}},          // a lone CR ends a statement, not a line
+      {"A=1\rB=2\nB=3\n", {"A|string|1|0", "B|string|3|0"}, {"A|string|1|0", "B|string|3|0"}},
+      {"A=x\xE2\x80\x83\n", {"A|string|x\xE2\x80\x83|0"}, {"A|string|x|0"}},  // U+2003 is no decoder blank
+      {"A=\"x  \ny\"\n", {"A|string|x  \ny|0"}, {"A|string|x\ny|0"}},         // the line walk trims the first line
+      {"A=\"a\r\nb\"\r\nB=$A\r\n", {"A|string|a\nb|0", "B|string|$A|0"}, {"A|string|a\nb|0", "B|string|a\nb|0"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(entryLines(readEnv(c.text)), c.read) << c.text;
+    EXPECT_EQ(entryLines(Parse(".env", c.text)), c.parsed) << c.text;
+  }
+}
+
 TEST(EnvReader, LineMessages) {
   const Document doc = Parse(".env", "FOO: bar\nfoo.bar=1\nA=1\n");
   ASSERT_EQ(doc.Diagnostics.size(), 3u);  // and the summary
-  EXPECT_EQ(doc.Diagnostics[0].Message, "Expected KEY=value assignment.");
-  EXPECT_EQ(doc.Diagnostics[1].Message, "Invalid environment variable name.");
+  EXPECT_EQ(doc.Diagnostics[0].Sentence(), "Expected KEY=value assignment.");
+  EXPECT_EQ(doc.Diagnostics[1].Sentence(), "Invalid environment variable name.");
   EXPECT_FALSE(doc.Valid);
   EXPECT_EQ(entryLines(doc), Strings{"A|string|1|0"});
 }
 
 TEST(EnvReader, LineRecords) {
   const Document doc = readEnv("A=1\n\n  # note\nB=\"x\ny\"\nA=2\n");
+  // A repeated name is not recorded again: the example writes it once.
   const std::vector<EnvLine> expected = {
-      {"", "A", 1}, {"", "", 2}, {"  # note", "", 3}, {"", "B", 4}, {"", "A", 6}, {"", "", 7},
+      {"A", 1}, {"", 2, 1, false}, {"", 3, 1, true}, {"B", 4}, {"", 7, 1, false},
+  };
+  EXPECT_EQ(doc.EnvLines, expected);
+}
+
+TEST(EnvReader, BlankAndCommentLinesAreRecordedAsRuns) {
+  const Document doc = readEnv("# a\n# b\n\n \n#c\nK=1\n\n");
+  const std::vector<EnvLine> expected = {
+      {"", 1, 2, true}, {"", 3, 2, false}, {"", 5, 1, true}, {"K", 6}, {"", 7, 2, false},
   };
   EXPECT_EQ(doc.EnvLines, expected);
 }
@@ -94,8 +142,8 @@ TEST(EnvReader, MultiLineValueIsOneStatement) {
   const Document doc = readEnv("X=1\nY=2\nM=\"a\nB=b\nc\"\nZ=3");
   EXPECT_EQ(entryLines(doc), (Strings{"X|string|1|0", "Y|string|2|0", "M|string|a\nB=b\nc|0", "Z|string|3|0"}));
   ASSERT_EQ(doc.EnvLines.size(), 4u);
-  EXPECT_EQ(doc.EnvLines[2], (EnvLine{"", "M", 3}));
-  EXPECT_EQ(doc.EnvLines[3], (EnvLine{"", "Z", 6}));
+  EXPECT_EQ(doc.EnvLines[2], (EnvLine{"M", 3}));
+  EXPECT_EQ(doc.EnvLines[3], (EnvLine{"Z", 6}));
 }
 
 TEST(EnvReader, FailuresEndTheParse) {
@@ -125,9 +173,9 @@ TEST(EnvReader, DecoderRejectionFailsTheWholeFile) {
     const Document doc = Parse(".env", text);
     EXPECT_TRUE(doc.Entries.empty()) << text;
     ASSERT_EQ(doc.Diagnostics.size(), 1u) << text;
-    EXPECT_EQ(doc.Diagnostics[0].Code, "syntax");
+    EXPECT_EQ(Word(doc.Diagnostics[0].Code), "syntax");
     EXPECT_EQ(doc.Diagnostics[0].Line, 0);
-    EXPECT_EQ(doc.Diagnostics[0].Message, envSyntax);
+    EXPECT_EQ(doc.Diagnostics[0].Sentence(), envSyntax);
   }
 }
 
@@ -138,13 +186,13 @@ TEST(EnvReader, ReferenceAndEntryLimits) {
   EXPECT_TRUE(Parse(".env", refs).Valid);
   const Document over = Parse(".env", refs + " ${B}");
   EXPECT_FALSE(over.Valid);
-  EXPECT_EQ(over.Diagnostics.back().Message, limits);
+  EXPECT_EQ(over.Diagnostics.back().Sentence(), limits);
 
   std::string vars;
   for (int i = 0; i <= 100000; ++i) vars += "V" + std::to_string(i) + "=1\n";
   const Document full = Parse(".env", vars);
   EXPECT_EQ(full.Entries.size(), 100000u);
-  EXPECT_EQ(full.Diagnostics.back().Message, limits);
+  EXPECT_EQ(full.Diagnostics.back().Sentence(), limits);
 }
 
 TEST(EnvReferenceScan, References) {
@@ -189,27 +237,23 @@ TEST(EnvReferenceScan, ManyUnclosedBracesStayLinear) {
 }
 
 TEST(EnvReader, ReferencesAndExpressions) {
-  const Document doc = readEnv(
+  const EnvRead env(
       "HOST=h\nADDR=${HOST}:8080\nQ=\"$X and \\$ and $Y\"\n\n\n\n\n\n\n"
       "M=\"one\ntwo\nthree $Z\"\n");
-  EXPECT_EQ(entryLines(doc)[1], "ADDR|string|${HOST}:8080|0");
-  EXPECT_EQ(refTexts(doc.EnvReferences.at("ADDR")), Strings{"HOST@2:0-7"});
-  EXPECT_TRUE(doc.EnvReferences.at("HOST").empty());
-  EXPECT_EQ(refTexts(doc.EnvReferences.at("M")), Strings{"Z@12:15-17"});
-  ASSERT_TRUE(doc.envExpressions);
-  const EnvExpression& addr = doc.envExpressions->at("ADDR");
-  EXPECT_EQ(addr.value, "VARNEL_REFERENCE_0_END:8080");
-  EXPECT_EQ(addr.tokens, (std::map<std::string, std::string>{{"VARNEL_REFERENCE_0_END", "HOST"}}));
-  const EnvExpression& q = doc.envExpressions->at("Q");
-  EXPECT_EQ(q.value, "VARNEL_REFERENCE_0_END and $ and VARNEL_REFERENCE_1_END");
-  EXPECT_EQ(q.tokens.size(), 2u);
+  EXPECT_EQ(entryLines(env.doc)[1], "ADDR|string|${HOST}:8080|0");
+  EXPECT_EQ(refTexts(env.variable("ADDR").references), Strings{"HOST@2:0-7"});
+  EXPECT_TRUE(env.variable("HOST").references.empty());
+  EXPECT_EQ(refTexts(env.variable("M").references), Strings{"Z@12:15-17"});
+  EXPECT_EQ(env.marked("ADDR"), "VARNEL_REFERENCE_0_END:8080");
+  EXPECT_EQ(env.marked("Q"), "VARNEL_REFERENCE_0_END and $ and VARNEL_REFERENCE_1_END");
+  EXPECT_EQ(refTexts(env.variable("Q").references), (Strings{"X@3:1-3", "Y@3:15-17"}));
 }
 
 TEST(EnvReader, LaterAssignmentsReplaceReferencesAndExpressions) {
-  const Document doc = readEnv("A=$X\nA=${Y}z\n");
-  EXPECT_EQ(refTexts(doc.EnvReferences.at("A")), Strings{"Y@2:0-4"});
-  EXPECT_EQ(doc.envExpressions->at("A").value, "VARNEL_REFERENCE_0_ENDz");
-  EXPECT_EQ(entryLines(doc), Strings{"A|string|${Y}z|0"});
+  const EnvRead env("A=$X\nA=${Y}z\n");
+  EXPECT_EQ(refTexts(env.variable("A").references), Strings{"Y@2:0-4"});
+  EXPECT_EQ(env.marked("A"), "VARNEL_REFERENCE_0_ENDz");
+  EXPECT_EQ(entryLines(env.doc), Strings{"A|string|${Y}z|0"});
 }
 
 TEST(EnvReader, ValueMadeOfDollarSigns) {
@@ -219,8 +263,8 @@ TEST(EnvReader, ValueMadeOfDollarSigns) {
 }
 
 TEST(EnvReader, ReferencePrefixAvoidsFileText) {
-  const Document doc = readEnv("VARNEL_REFERENCE__=1\nA=$B\n");
-  EXPECT_EQ(doc.envExpressions->at("A").value, "VARNEL_REFERENCE___0_END");
+  const EnvRead env("VARNEL_REFERENCE__=1\nA=$B\n");
+  EXPECT_EQ(env.marked("A"), "VARNEL_REFERENCE___0_END");
 }
 
 }  // namespace

@@ -15,22 +15,24 @@ using Strings = std::vector<std::string>;
 Strings referenceFindings(const Document& doc) {
   Strings out;
   for (const auto& d : doc.Diagnostics) {
-    if (d.Code == "summary" || d.Code == "empty" || d.Code == "secret") continue;
-    out.push_back(d.Code + " " + d.Key + " " + std::to_string(d.Line) + (d.Reference.empty() ? "" : " " + d.Reference));
+    if (Word(d.Code) == "summary" || Word(d.Code) == "empty" || Word(d.Code) == "secret") continue;
+    const std::string reference(d.Reference());
+    out.push_back(std::string(Word(d.Code)) + " " + std::string(d.Key) + " " + std::to_string(d.Line) +
+                  (reference.empty() ? "" : " " + reference));
   }
   return out;
 }
 
 Strings values(const Document& doc) {
   Strings out;
-  for (const auto& e : doc.Entries) out.push_back(e.Key + "=" + e.Value);
+  for (const auto& e : doc.Entries) out.push_back(std::string(e.Key) + "=" + std::string(e.Value));
   return out;
 }
 
 Strings flagged(const Document& doc, bool Entry::*flag) {
   Strings out;
   for (const auto& e : doc.Entries) {
-    if (e.*flag) out.push_back(e.Key);
+    if (e.*flag) out.push_back(std::string(e.Key));
   }
   return out;
 }
@@ -64,7 +66,6 @@ TEST(EnvReferences, FindingsAndEffectiveValues) {
     const Document doc = Parse(".env", c.text);
     EXPECT_EQ(values(doc), c.values) << c.text;
     EXPECT_EQ(referenceFindings(doc), c.findings) << c.text;
-    EXPECT_FALSE(doc.envExpressions) << c.text;
   }
 }
 
@@ -76,7 +77,7 @@ TEST(EnvReferences, LineOfAReferenceInsideAMultiLineValue) {
 TEST(EnvReferences, InvalidDocumentGetsNoDiagnosis) {
   const Document doc = Parse(".env", "A=$X\n1B=2\n");
   EXPECT_EQ(test::findings(doc), Strings{"error syntax  2"});
-  EXPECT_TRUE(doc.envExpressions);
+  EXPECT_EQ(values(doc), Strings{"A=$X"});
 }
 
 TEST(EnvReferences, EmptyAndSecretFlagsFollowExpansion) {
@@ -116,7 +117,7 @@ TEST(EnvReferences, ReplacementBound) {
   text += "\nC=$A\n";
   const Document doc = Parse(".env", text);
   EXPECT_EQ(referenceFindings(doc), Strings{"reference limit A 0"});
-  EXPECT_EQ(doc.Diagnostics[0].Message,
+  EXPECT_EQ(doc.Diagnostics[0].Sentence(),
             "Reference expansion exceeds the bounded preview limit; the original expression is retained.");
   EXPECT_EQ(doc.Entries[1].Value.size(), 20u * 4);
   EXPECT_EQ(doc.Entries[2].Value, "$A");

@@ -126,6 +126,11 @@ TEST(ParseIni, EntriesAndRepetitions) {
       {"[s]\r\na = 1\r\nb = \"\"\"p\r\nq\"\"\"\r\n", {"s.a|string|1|1", "s.b|string|p\nq|1"}, {}},
       {"token=\ntoken=abc\n", {"token|string|abc|0"}, {"warning duplicate token 2", "warning secret token 0"}},
       {"password=x\npassword=\n", {"password|string||0"}, {"warning duplicate password 2", "warning empty password 0"}},
+      // A quoted value whose last line ends with a backslash takes the lines
+      // after it into its assignment: a header there opens no section, the
+      // same key again gives the value.
+      {"a = \"\"\"x\"\"\" \\\n[s]\nb = 1\n", {"a|string|x|0", "b|string|1|0"}, {}},
+      {"a : \"\"\"m\"\"\" \\\na : 1y\"\"\"\n", {"a|string|1y\"\"\"|0"}, {}},
       {"# only\n; comments\n", {}, {}},
       {"", {}, {}},
   };
@@ -141,8 +146,8 @@ TEST(ParseIni, WarningMessages) {
   const Document doc = ini("[db]\nport=1\n[db]\nport=2\n");
   ASSERT_GE(doc.Diagnostics.size(), 2u);
   EXPECT_EQ(doc.Diagnostics[0].Key, "db");
-  EXPECT_EQ(doc.Diagnostics[0].Message, "Repeated INI section.");
-  EXPECT_EQ(doc.Diagnostics[1].Message, "Duplicate INI key; the final value is used for comparison.");
+  EXPECT_EQ(doc.Diagnostics[0].Sentence(), "Repeated INI section.");
+  EXPECT_EQ(doc.Diagnostics[1].Sentence(), "Duplicate INI key; the final value is used for comparison.");
 }
 
 TEST(ParseIni, Failures) {
@@ -159,14 +164,17 @@ TEST(ParseIni, Failures) {
       {"unclosed header", "[db\nport=1\n", syntax, 0},
       // The whole file loads, but the trailing backslash pulls b into a's block.
       {"two keys in one block", "a = \"\"\"x\"\"\" \\\nb = 1\n", syntax, 0},
+      {"two dash keys in one block", "k = 1\n- = \"\"\"x\"\"\" \\\n- = y\n", syntax, 1},
+      {"a key after a header in one block", "a = \"\"\"x\"\"\" \\\n[s] \\\na = y\n", syntax, 0},
+      {"refused after the entry limit", tooMany + "[s\n", syntax, 0},
       {"entry limit", tooMany, "Configuration exceeds structural limits.", 100000},
   };
   for (const auto& c : cases) {
     const Document doc = ini(c.text);
     ASSERT_FALSE(doc.Diagnostics.empty()) << c.name;
     const Diagnostic& d = doc.Diagnostics.back();
-    EXPECT_EQ(d.Code, "syntax") << c.name;
-    EXPECT_EQ(d.Message, c.message) << c.name;
+    EXPECT_EQ(Word(d.Code), "syntax") << c.name;
+    EXPECT_EQ(d.Sentence(), c.message) << c.name;
     EXPECT_EQ(d.Line, 0) << c.name;
     EXPECT_EQ(doc.Entries.size(), c.entries) << c.name;
   }

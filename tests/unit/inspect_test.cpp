@@ -18,7 +18,7 @@ using Strings = std::vector<std::string>;
 
 Loaded numbered(int count) {
   Loaded doc;
-  for (int i = 0; i < count; ++i) doc.Add("k" + std::to_string(1000 + i), "string", "v", 0);
+  for (int i = 0; i < count; ++i) doc.Add("k" + std::to_string(1000 + i), ValueType::string, "v", 0);
   return doc;
 }
 
@@ -137,8 +137,8 @@ TEST(Inspect, SearchMatchesLowerCasedKeyPathsOnly) {
 
 TEST(Inspect, Filters) {
   Loaded doc = loaded("app.env", "A=\nB=x\nC=${NOPE}\nTOKEN=abc\nD=${D}\n");
-  doc.Issue("error", "syntax", "B", 2, "Made up for the test.");
-  doc.Issue("error", "syntax", "", 0, "No key selects nothing.");
+  doc.Issue(Severity::error, Code::syntax, "B", 2, Message::expectedAssignment);
+  doc.Issue(Severity::error, Code::syntax, "", 0, Message::expectedAssignment);
   struct Case {
     std::string filter;
     Strings keys;
@@ -175,7 +175,7 @@ TEST(Inspect, MasksValuesUnlessRevealed) {
   const Loaded doc = loaded("m.json", R"({"s": "abc", "o": {"x": 1, "y": 2}, "e": "", "n": 5, "password": "p"})");
   const DocumentView masked = Inspect(doc, Query{0, 0, "", "", false});
   Strings values;
-  for (const auto& e : masked.Entries) values.push_back(e.Key + "=" + e.Value);
+  for (const auto& e : masked.Entries) values.push_back(std::string(e.Key) + "=" + std::string(e.Value));
   EXPECT_EQ(values, (Strings{"e=", "n=••••••••", "o=2 items", "o.x=••••••••", "o.y=••••••••", "password=••••••••",
                              "s=••••••••"}));
   EXPECT_TRUE(masked.Entries[0].Empty);
@@ -195,10 +195,10 @@ TEST(Inspect, SummaryIsWhole) {
 // listed up to diagnosticsListed while the count covers all that match.
 TEST(Inspect, DiagnosticsMatchSearchAndFilter) {
   Loaded doc = loaded("app.env", "A=\nDB_URL=${NOPE}\nPASSWORD=y\nB=x\n");
-  doc.Issue("error", "syntax", "B", 4, "Made up for the test.");
+  doc.Issue(Severity::error, Code::syntax, "B", 4, Message::expectedAssignment);
   auto codes = [](const DocumentView& v) {
     Strings out;
-    for (const auto& d : v.Diagnostics) out.push_back(d.Code + ":" + d.Key);
+    for (const auto& d : v.Diagnostics) out.push_back(std::string(Word(d.Code)) + ":" + std::string(d.Key));
     return out;
   };
   struct Case {
@@ -212,7 +212,7 @@ TEST(Inspect, DiagnosticsMatchSearchAndFilter) {
       {Query{0, 0, "", "possible secrets", false}, {"secret:PASSWORD"}},
       {Query{0, 0, "", "references", false}, {"unresolved reference:DB_URL"}},
       {Query{0, 0, "PASS", "", false}, {"secret:PASSWORD"}},
-      {Query{0, 0, "made UP", "all", false}, {"syntax:B"}},
+      {Query{0, 0, "key=VALUE", "all", false}, {"syntax:B"}},
       {Query{0, 0, "nope", "missing", false}, {"unresolved reference:DB_URL"}},
       {Query{0, 0, "zzz", "", false}, {}},
       {Query{9, 1, "b", "errors", true}, {"syntax:B"}},
@@ -229,22 +229,22 @@ TEST(Inspect, DiagnosticsMatchSearchAndFilter) {
 
 TEST(Inspect, DiagnosticSearchIgnoresLetterCaseBeyondAscii) {
   Loaded doc;
-  doc.Issue("warning", "made", "Größe", 0, "Ärger im Wert.");
-  doc.Issue("warning", "made", "PLAIN_KEY", 0, "Plain text.");
+  doc.Issue(Severity::warning, Code::unresolvedReference, "Größe", 0, Message::unresolvedReference, "Ärger");
+  doc.Issue(Severity::warning, Code::empty, "PLAIN_KEY", 0, Message::empty);
   const std::vector<std::pair<std::string, Strings>> cases = {
-      {"größe", {"Größe"}}, {"ÄRGER", {"Größe"}}, {"plain_k", {"PLAIN_KEY"}}, {"TEXT.", {"PLAIN_KEY"}},
+      {"größe", {"Größe"}}, {"ÄRGER", {"Größe"}}, {"plain_k", {"PLAIN_KEY"}}, {"VALUE.", {"PLAIN_KEY"}},
       {"GRÖSSE", {}},  // the simple mapping does not turn ß into ss
   };
   for (const auto& [search, want] : cases) {
     Strings keys;
-    for (const auto& d : Inspect(doc, Query{0, 0, search, "", false}).Diagnostics) keys.push_back(d.Key);
+    for (const auto& d : Inspect(doc, Query{0, 0, search, "", false}).Diagnostics) keys.push_back(std::string(d.Key));
     EXPECT_EQ(keys, want) << search;
   }
 }
 
 TEST(Inspect, DiagnosticsListStopsAtTheLimitButCountsAll) {
   Loaded doc;
-  for (std::size_t i = 0; i < diagnosticsListed + 1; ++i) doc.Issue("warning", "empty", "k" + std::to_string(i), 0, "Empty value.");
+  for (std::size_t i = 0; i < diagnosticsListed + 1; ++i) doc.Issue(Severity::warning, Code::empty, "k" + std::to_string(i), 0, Message::empty);
   const DocumentView v = Inspect(doc, Query{});
   EXPECT_EQ(v.Diagnostics.size(), diagnosticsListed);
   EXPECT_EQ(v.DiagnosticsTotal, std::int64_t(diagnosticsListed + 1));
@@ -255,7 +255,7 @@ TEST(Inspect, DiagnosticsListStopsAtTheLimitButCountsAll) {
 // view: a kept index must answer each query as one built afresh does.
 TEST(Inspect, KeptIndexGivesTheSameView) {
   Loaded doc = loaded("app.env", "A=\nB=x\nC=${NOPE}\nTOKEN=abc\nDb_Name=${DB_NAME}\n");
-  doc.Issue("error", "syntax", "B", 2, "Made up for the test.");
+  doc.Issue(Severity::error, Code::syntax, "B", 2, Message::expectedAssignment);
   const IndexedDocument kept = doc;
   for (const char* f : {"", "errors", "warnings", "references", "empty", "possible secrets"}) {
     for (const char* search : {"", "b", "DB_", "q"}) {

@@ -79,8 +79,8 @@ TEST(JsonReader, StructuralLimits) {
     EXPECT_EQ(doc.Valid, c.valid) << c.name;
     if (!c.valid) {
       ASSERT_FALSE(doc.Diagnostics.empty());
-      EXPECT_EQ(doc.Diagnostics.back().Code, "syntax") << c.name;
-      EXPECT_EQ(doc.Diagnostics.back().Message, "Configuration exceeds structural limits.") << c.name;
+      EXPECT_EQ(Word(doc.Diagnostics.back().Code), "syntax") << c.name;
+      EXPECT_EQ(doc.Diagnostics.back().Sentence(), "Configuration exceeds structural limits.") << c.name;
       EXPECT_TRUE(doc.Entries.empty()) << c.name;
     }
   }

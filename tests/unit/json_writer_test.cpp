@@ -37,10 +37,9 @@ TEST(JsonWriter, DocumentKeyOrderAndOptionalReference) {
   doc.Name = "a.env";
   doc.Path = "/x/a.env";
   doc.Format = "env";
-  doc.Add("A", "string", "secret-ish", 0);
-  doc.Issue("warning", "unresolved reference", "A", 2, "m");
-  doc.Diagnostics.back().Reference = "X";
-  doc.Issue("info", "summary", "", 0, "s");
+  doc.Add("A", ValueType::string, "secret-ish", 0);
+  doc.Issue(Severity::warning, Code::unresolvedReference, "A", 2, Message::unresolvedReference, "X");
+  doc.Issue(Severity::info, Code::summary, "", 0, Message::summary, "1");
   std::string out;
   JsonWriter w(out, false);
   writeJson(w, "0123456789abcdef", doc, false);
@@ -49,8 +48,10 @@ TEST(JsonWriter, DocumentKeyOrderAndOptionalReference) {
       "{\"id\":\"0123456789abcdef\",\"name\":\"a.env\",\"path\":\"/x/a.env\",\"format\":\"env\",\"valid\":true,"
       "\"entries\":[{\"key\":\"A\",\"type\":\"string\",\"value\":\"••••••••\",\"secret\":false,\"empty\":false,"
       "\"depth\":0}],\"diagnostics\":[{\"severity\":\"warning\",\"code\":\"unresolved reference\",\"key\":\"A\","
-      "\"line\":2,\"message\":\"m\",\"reference\":\"X\"},{\"severity\":\"info\",\"code\":\"summary\",\"key\":\"\","
-      "\"line\":0,\"message\":\"s\"}]}");
+      "\"line\":2,\"message\":\"Variable X is not defined in this file. Process environment and other files are "
+      "not consulted.\",\"reference\":\"X\"},{\"severity\":\"info\",\"code\":\"summary\",\"key\":\"\","
+      "\"line\":0,\"message\":\"1 normalized entries inspected. Secret detection is heuristic, not a complete "
+      "security scan.\"}]}");
 
   out.clear();
   writeJson(w, doc.Summary("0123456789abcdef"));

@@ -33,7 +33,7 @@ TEST(KeyMerge, MatchesAnOrderedUnionForAnyNumberOfDocuments) {
       for (const auto& [key, _] : keys) shuffled.push_back(key);
       std::shuffle(shuffled.begin(), shuffled.end(), rnd);
       for (const auto& key : shuffled) {
-        docs[d].Add(key, "string", "v", 0);
+        docs[d].Add(key, ValueType::string, "v", 0);
         expected[key].push_back(d);
       }
     }

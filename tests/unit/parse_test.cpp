@@ -34,9 +34,9 @@ TEST(Parse, FileLevelFailures) {
   for (const auto& c : cases) {
     const Document doc = Parse(c.path, c.data);
     const Diagnostic& d = only(doc);
-    EXPECT_EQ(d.Severity, "error") << c.path;
-    EXPECT_EQ(d.Code, c.code) << c.path;
-    EXPECT_EQ(d.Message, c.message) << c.path;
+    EXPECT_EQ(Word(d.Severity), "error") << c.path;
+    EXPECT_EQ(Word(d.Code), c.code) << c.path;
+    EXPECT_EQ(d.Sentence(), c.message) << c.path;
     EXPECT_FALSE(doc.Valid) << c.path;
     EXPECT_TRUE(doc.Entries.empty()) << c.path;
     EXPECT_EQ(doc.SourceBytes, std::int64_t(c.data.size())) << c.path;
@@ -68,9 +68,9 @@ TEST(Parse, PostPassWarningsThenSummary) {
   const Document doc = Parse("a.json", R"({"password": "hunter2", "blank": " ", "z": null})");
   EXPECT_EQ(findings(doc), (Strings{"warning empty blank 0", "warning secret password 0", "warning empty z 0"}));
   const Diagnostic& last = doc.Diagnostics.back();
-  EXPECT_EQ(last.Severity, "info");
-  EXPECT_EQ(last.Code, "summary");
-  EXPECT_EQ(last.Message,
+  EXPECT_EQ(Word(last.Severity), "info");
+  EXPECT_EQ(Word(last.Code), "summary");
+  EXPECT_EQ(last.Sentence(),
             "3 normalized entries inspected. Secret detection is heuristic, not a complete security scan.");
 }
 
@@ -78,18 +78,18 @@ TEST(Parse, EmptyFiles) {
   const Document toml = Parse("e.toml", "");
   EXPECT_EQ(entryLines(toml), Strings{"$|object|0 items|0"});
   EXPECT_EQ(findings(toml), Strings{"warning empty $ 0"});
-  EXPECT_EQ(toml.Diagnostics.back().Message.substr(0, 2), "1 ");
+  EXPECT_EQ(toml.Diagnostics.back().Sentence().substr(0, 2), "1 ");
 
   const Document json = Parse("e.json", "");
-  EXPECT_EQ(only(json).Code, "syntax");
-  EXPECT_EQ(only(json).Message,
+  EXPECT_EQ(Word(only(json).Code), "syntax");
+  EXPECT_EQ(only(json).Sentence(),
             "Invalid JSON syntax or unsupported structure. Check quoting, delimiters and duplicate declarations.");
 }
 
 TEST(Parse, JsonSyntaxErrorLineCountsLineFeeds) {
   for (const std::string text : {"{\n  \"a\": 1,\n  oops\n}", "{\r\n  \"a\": 1,\r\n  oops\r\n}"}) {
     const Document doc = Parse("a.json", text);
-    EXPECT_EQ(only(doc).Code, "syntax");
+    EXPECT_EQ(Word(only(doc).Code), "syntax");
     EXPECT_EQ(only(doc).Line, 3);
   }
 }
@@ -97,16 +97,16 @@ TEST(Parse, JsonSyntaxErrorLineCountsLineFeeds) {
 TEST(Parse, SecondJsonValueHasNoLine) {
   for (const std::string text : {"{}\n{}", "{}\n\n x"}) {
     const Document doc = Parse("a.json", text);
-    EXPECT_EQ(only(doc).Code, "syntax");
+    EXPECT_EQ(Word(only(doc).Code), "syntax");
     EXPECT_EQ(only(doc).Line, 0);
-    EXPECT_EQ(only(doc).Message.substr(0, 13), "Invalid JSON ");
+    EXPECT_EQ(only(doc).Sentence().substr(0, 13), "Invalid JSON ");
   }
 }
 
 TEST(Parse, ReaderLimitsAreStructuralSyntaxErrors) {
   const Document doc = Parse("a.json", std::string(70, '[') + std::string(70, ']'));
-  EXPECT_EQ(only(doc).Code, "syntax");
-  EXPECT_EQ(only(doc).Message, "Configuration exceeds structural limits.");
+  EXPECT_EQ(Word(only(doc).Code), "syntax");
+  EXPECT_EQ(only(doc).Sentence(), "Configuration exceeds structural limits.");
   EXPECT_EQ(only(doc).Line, 0);
 }
 
@@ -139,8 +139,8 @@ TEST(Parse, ReaderFailureMessageFollowsItsKind) {
     const Document doc = Parse(c.path, c.data);
     ASSERT_FALSE(doc.Diagnostics.empty()) << c.path;
     const Diagnostic& d = doc.Diagnostics.back();
-    EXPECT_EQ(d.Code, "syntax") << c.path;
-    EXPECT_EQ(d.Message, c.message) << c.path;
+    EXPECT_EQ(Word(d.Code), "syntax") << c.path;
+    EXPECT_EQ(d.Sentence(), c.message) << c.path;
     EXPECT_EQ(d.Line, c.line) << c.path;
   }
 }
@@ -150,8 +150,8 @@ TEST(Parse, EntryLimitOfAReaderIsStructural) {
   for (int i = 0; i <= 100000; ++i) env += "K" + std::to_string(i) + "=1\n";
   const Document doc = Parse(".env", env);
   EXPECT_EQ(doc.Entries.size(), 100000u);
-  EXPECT_EQ(doc.Diagnostics.back().Code, "syntax");
-  EXPECT_EQ(doc.Diagnostics.back().Message, "Configuration exceeds structural limits.");
+  EXPECT_EQ(Word(doc.Diagnostics.back().Code), "syntax");
+  EXPECT_EQ(doc.Diagnostics.back().Sentence(), "Configuration exceeds structural limits.");
 }
 
 TEST(Parse, NormalizeLimitKeepsEntriesAndFinishes) {
@@ -161,9 +161,9 @@ TEST(Parse, NormalizeLimitKeepsEntriesAndFinishes) {
   EXPECT_FALSE(doc.Valid);
   EXPECT_EQ(doc.Entries.size(), 64u);  // tables at depths 1 to 64
   ASSERT_GE(doc.Diagnostics.size(), 2u);
-  EXPECT_EQ(doc.Diagnostics[0].Code, "limit");
-  EXPECT_EQ(doc.Diagnostics[0].Message, "Configuration exceeds structural limits.");
-  EXPECT_EQ(doc.Diagnostics.back().Code, "summary");
+  EXPECT_EQ(Word(doc.Diagnostics[0].Code), "limit");
+  EXPECT_EQ(doc.Diagnostics[0].Sentence(), "Configuration exceeds structural limits.");
+  EXPECT_EQ(Word(doc.Diagnostics.back().Code), "summary");
 }
 
 }  // namespace

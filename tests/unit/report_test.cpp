@@ -262,8 +262,9 @@ Loaded handMade(const std::string& name, const std::string& key, const std::stri
   Loaded doc;
   doc.Name = name;
   doc.Format = "env";
-  doc.Entries.push_back(Entry{key, "string", value, false, false, 0});
-  doc.Diagnostics.push_back(Diagnostic{"info", "summary", key, 0, "note " + value, ""});
+  doc.Add(key, ValueType::string, value, 0);
+  doc.Entries.back().Secret = doc.Entries.back().Empty = false;
+  doc.Issue(Severity::info, Code::summary, key, 0, Message::unresolvedReference, value);
   return doc;
 }
 
@@ -279,14 +280,15 @@ TEST(ReportEscaping, EachFormatItsOwnWay) {
   const std::vector<Case> cases = {
       {"html",
        {"<code>&lt;a&amp;b&gt;&#43;&#34;&#39;\uFFFDé</code>", "<code>k&lt;&amp;&gt;</code>",
-        "<h2>x&lt;y&gt;.env (env)</h2>", "note &lt;a&amp;b&gt;&#43;&#34;&#39;\uFFFDé</li>"},
+        "<h2>x&lt;y&gt;.env (env)</h2>", "Variable &lt;a&amp;b&gt;&#43;&#34;&#39;\uFFFDé is not defined"},
        {"<a&b>", "x<y>"}},
       {"json",
        {R"("value": "\u003ca\u0026b\u003e+\"'\u0000é")", R"("key": "k\u003c\u0026\u003e")",
         R"("name": "x\u003cy\u003e.env")"},
        {"<a&b>"}},
       {"txt",
-       {"k<&> [string] = " + shownRaw + "\n", "FILE: x<y>.env (env)", "INFO | k<&> | line 0 | note " + shownRaw},
+       {"k<&> [string] = " + shownRaw + "\n", "FILE: x<y>.env (env)",
+        "INFO | k<&> | line 0 | Variable " + shownRaw + " is not defined"},
        {}},
   };
   for (const auto& c : cases) {
@@ -311,7 +313,7 @@ TEST(ReportText, ControlCharactersShowAsEscapes) {
     EXPECT_TRUE(contains(out, "\nFILE: " + shownName + " (env) | Valid: true\n")) << out;
     EXPECT_TRUE(contains(out, "\nK\\x1b[2J | missing | Missing in: File 2: b\\x1b]0;t\\x07.env\n")) << out;
     EXPECT_TRUE(contains(out, "\nL | missing | Missing in: File 1: " + shownName + "\n")) << out;
-    EXPECT_TRUE(contains(out, "\nINFO | K\\x1b[2J | line 0 | note v\\r\\n\\tw\n")) << out;
+    EXPECT_TRUE(contains(out, "\nINFO | K\\x1b[2J | line 0 | Variable v\\r\\n\\tw is not defined")) << out;
     EXPECT_TRUE(contains(out, "\nK\\x1b[2J [string] = " + std::string(values ? "v\\r\\n\\tw" : maskText) + "\n"))
         << out;
   }

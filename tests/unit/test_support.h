@@ -21,7 +21,8 @@ inline std::string readFile(const std::string& path) {
 inline std::vector<std::string> entryLines(const config::Document& doc) {
   std::vector<std::string> out;
   for (const auto& e : doc.Entries) {
-    out.push_back(e.Key + "|" + e.Type + "|" + e.Value + "|" + std::to_string(e.Depth));
+    out.push_back(std::string(e.Key) + "|" + std::string(Word(e.Type)) + "|" + std::string(e.Value) + "|" +
+                  std::to_string(e.Depth));
   }
   return out;
 }
@@ -46,8 +47,9 @@ inline std::vector<std::string> repeatsInALargeMap() {
 inline std::vector<std::string> findings(const config::Document& doc) {
   std::vector<std::string> out;
   for (const auto& d : doc.Diagnostics) {
-    if (d.Code == "summary") continue;
-    out.push_back(d.Severity + " " + d.Code + " " + d.Key + " " + std::to_string(d.Line));
+    if (d.Code == config::Code::summary) continue;
+    out.push_back(std::string(Word(d.Severity)) + " " + std::string(Word(d.Code)) + " " + std::string(d.Key) + " " +
+                  std::to_string(d.Line));
   }
   return out;
 }

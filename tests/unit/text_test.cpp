@@ -68,5 +68,26 @@ TEST(EscapeControls, ControlsLineBreaksAndStrayBytesShowAsEscapes) {
   EXPECT_EQ(out, "kept \\n");
 }
 
+// Long runs are scanned a block at a time: every special byte must be found
+// wherever it falls in a block, and bytes around it copied exactly once.
+TEST(JsonString, SpecialBytesAtEveryPositionOfALongText) {
+  struct Case {
+    std::string raw, escaped;
+  };
+  const std::vector<Case> specials = {
+      {"\"", "\\\""}, {"\\", "\\\\"}, {"\n", "\\n"}, {"\x1f", "\\u001f"}, {"<", "\\u003c"},
+      {">", "\\u003e"}, {"&", "\\u0026"}, {"\xE2\x80\xA8", "\\u2028"}, {"\xC3\xA9", "\xC3\xA9"},
+      {"\xFF", "\xEF\xBF\xBD"}, {"\xE2\x82", "\xEF\xBF\xBD\xEF\xBF\xBD"}, {"\x7f", "\x7f"},
+  };
+  for (const Case& c : specials) {
+    for (std::size_t at = 0; at <= 40; ++at) {
+      const std::string before(at, 'a'), after(40 - at, 'b');
+      std::string out = "x";
+      appendJsonString(out, before + c.raw + after);
+      EXPECT_EQ(out, "x\"" + before + c.escaped + after + "\"") << at << " " << c.escaped;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace varnel::config

@@ -60,9 +60,9 @@ TEST(TomlReader, DecodeErrorsCarryTheirLine) {
   for (const auto& [text, line] : cases) {
     const Document doc = Parse("a.toml", text);
     ASSERT_EQ(doc.Diagnostics.size(), 1u) << text;
-    EXPECT_EQ(doc.Diagnostics[0].Code, "syntax");
+    EXPECT_EQ(Word(doc.Diagnostics[0].Code), "syntax");
     EXPECT_EQ(doc.Diagnostics[0].Line, line) << text;
-    EXPECT_EQ(doc.Diagnostics[0].Message,
+    EXPECT_EQ(doc.Diagnostics[0].Sentence(),
               "Invalid TOML syntax or unsupported structure. Check quoting, delimiters and duplicate declarations.");
   }
 }
@@ -73,8 +73,8 @@ TEST(TomlReader, VeryDeepKeysAreRefusedBeforeDecoding) {
   for (const std::string& text : {key + " = 1\n", "[" + key + "]\n", "[[" + key + "]]\n", "x = {" + key + " = 1}\n"}) {
     const Document doc = Parse("deep.toml", text);
     ASSERT_EQ(doc.Diagnostics.size(), 1u);
-    EXPECT_EQ(doc.Diagnostics[0].Code, "syntax");
-    EXPECT_EQ(doc.Diagnostics[0].Message, "Configuration exceeds structural limits.");
+    EXPECT_EQ(Word(doc.Diagnostics[0].Code), "syntax");
+    EXPECT_EQ(doc.Diagnostics[0].Sentence(), "Configuration exceeds structural limits.");
   }
   // Deep arrays and inline tables stop at the decoder's own nesting bound.
   const Document arrays = Parse("deep.toml", "v = " + std::string(60000, '[') + std::string(60000, ']'));

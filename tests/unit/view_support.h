@@ -37,7 +37,7 @@ inline Loaded loaded(const std::string& name, const std::string& text, const std
 
 inline std::vector<std::string> keysOf(const std::vector<config::Entry>& entries) {
   std::vector<std::string> out;
-  for (const auto& e : entries) out.push_back(e.Key);
+  for (const auto& e : entries) out.push_back(std::string(e.Key));
   return out;
 }
 

@@ -73,7 +73,7 @@ TEST(YamlConformance, ErrorCasesGiveTheSyntaxError) {
     ++cases;
     const Document doc = Parse("in.yaml", c.yaml);
     ASSERT_FALSE(doc.Diagnostics.empty()) << c.id;
-    EXPECT_EQ(doc.Diagnostics.back().Code, passesEncodingCheck(c.yaml) ? "syntax" : "encoding") << c.id;
+    EXPECT_EQ(Word(doc.Diagnostics.back().Code), passesEncodingCheck(c.yaml) ? "syntax" : "encoding") << c.id;
     EXPECT_FALSE(doc.Valid) << c.id;
     // The stream as a whole is refused by the parser too, not only by the
     // reader's rules.
@@ -97,19 +97,19 @@ TEST(YamlConformance, ValidCasesParseToTheEndOfTheStream) {
 std::optional<Document> expectedEntries(const std::string& json) {
   Document expected;
   if (isBlank(json)) {
-    expected.Normalize(GenericMap{}, "", 0);  // no document reads as an empty map
+    expected.Normalize(GenericMap{});  // no document reads as an empty map
     return expected;
   }
   try {
     Document scratch;
-    expected.Normalize(readJsonText(scratch, json), "", 0);
+    expected.Normalize(readJsonText(scratch, json).value);
   } catch (const ReadError&) {
     return std::nullopt;  // several documents
   }
   return expected;
 }
 
-double numberValue(const std::string& text) {
+double numberValue(std::string_view text) {
   double v = 0;
   std::from_chars(text.data(), text.data() + text.size(), v);
   return v;
@@ -122,15 +122,15 @@ void expectSameEntries(const Document& got, const Document& want, const std::str
     const Entry& w = want.Entries[i];
     EXPECT_EQ(g.Key, w.Key) << id;
     EXPECT_EQ(g.Depth, w.Depth) << id << " " << g.Key;
-    if (g.Type == "datetime" && w.Type == "string") {
+    if (Word(g.Type) == "datetime" && Word(w.Type) == "string") {
       // Timestamps are a type here; JSON can only write them as text.
       const auto instant = decodeScalar(yamlTag::timestamp, w.Value);
       ASSERT_TRUE(instant.has_value()) << id << " " << g.Key;
       EXPECT_EQ(g.Value, formatInstant(std::get<Instant>(instant->data))) << id << " " << g.Key;
       continue;
     }
-    EXPECT_EQ(g.Type, w.Type) << id << " " << g.Key;
-    if (g.Type == "number") {
+    EXPECT_EQ(Word(g.Type), Word(w.Type)) << id << " " << g.Key;
+    if (Word(g.Type) == "number") {
       EXPECT_EQ(numberValue(g.Value), numberValue(w.Value)) << id << " " << g.Key;
     } else {
       EXPECT_EQ(g.Value, w.Value) << id << " " << g.Key;

@@ -98,6 +98,8 @@ TEST(YamlReader, EmptyItemsOfASequenceAtItsKeysIndentation) {
       {"a:\n-\nc: 1\n", {"a|array|1 items|1", "a[0]|null|null|2", "c|number|1|1"}},
       {"x:\n  a:\n  -   \n  - b\n",
        {"x|object|1 items|1", "x.a|array|2 items|2", "x.a[0]|null|null|3", "x.a[1]|string|b|3"}},
+      {"a:\n-\n  x: 1\n-\n- b\n",
+       {"a|array|3 items|1", "a[0]|object|1 items|2", "a[0].x|number|1|3", "a[1]|null|null|2", "a[2]|string|b|2"}},
       // A lone dash that is not an empty item reads as before.
       {"a: |\n  -\n  x\n", {"a|string|-\nx\n|1"}},
       {"a: 'x\n  -\n  y'\n", {"a|string|x - y|1"}},
@@ -197,8 +199,8 @@ TEST(YamlReader, FailuresAndTheirMessages) {
     const Document doc = yaml(c.text);
     ASSERT_FALSE(doc.Diagnostics.empty()) << c.name;
     const Diagnostic& d = doc.Diagnostics.back();
-    EXPECT_EQ(d.Code, "syntax") << c.name;
-    EXPECT_EQ(d.Message, c.message) << c.name;
+    EXPECT_EQ(Word(d.Code), "syntax") << c.name;
+    EXPECT_EQ(d.Sentence(), c.message) << c.name;
     EXPECT_EQ(d.Line, c.line) << c.name;
     EXPECT_TRUE(doc.Entries.empty()) << c.name;
     EXPECT_FALSE(doc.Valid) << c.name;
@@ -219,9 +221,15 @@ TEST(YamlReader, DuplicatesBeforeAFailureStay) {
 }
 
 TEST(YamlReader, AliasBombStopsAtTheNodeLimit) {
+  const std::string text = aliasBomb();
+  YamlStream stream(text);
+  const std::optional<YamlDocument> tree = stream.next();
+  ASSERT_TRUE(tree);
   Document doc;
-  EXPECT_THROW(readYamlStream(doc, aliasBomb()), ReadError);
-  EXPECT_EQ(doc.nodes, 100001);
+  YamlVisit visiting;
+  std::int64_t nodes = 0;
+  EXPECT_THROW(yamlValue(doc, tree->root(), "", 0, visiting, nodes), ReadError);
+  EXPECT_EQ(nodes, 100001);
 }
 
 TEST(YamlReader, NodesLeaveTheVisitSetOnEveryWayOut) {
@@ -231,8 +239,9 @@ TEST(YamlReader, NodesLeaveTheVisitSetOnEveryWayOut) {
     ASSERT_TRUE(tree);
     Document doc;
     YamlVisit visiting;
+    std::int64_t nodes = 0;
     try {
-      yamlValue(doc, tree->root(), "", 0, visiting);
+      yamlValue(doc, tree->root(), "", 0, visiting, nodes);
     } catch (const ReadError&) {
     }
     EXPECT_TRUE(visiting.empty()) << text;

@@ -70,8 +70,8 @@ std::string shown(std::string_view tag, std::string_view text) {
   const std::optional<GenericValue> value = decodeScalar(tag, text);
   if (!value) return "<does not fit>";
   Document doc;
-  doc.Normalize(*value, "", 0);
-  return doc.Entries.front().Type + " " + doc.Entries.front().Value;
+  doc.Normalize(*value);
+  return std::string(Word(doc.Entries.front().Type)) + " " + std::string(doc.Entries.front().Value);
 }
 
 TEST(YamlScalars, TaggedTextsDecodeOrDoNotFit) {

@@ -1,7 +1,6 @@
 #include "model/document.h"
 
 #include "model/limits.h"
-#include "model/messages.h"
 #include "model/read_error.h"
 #include "model/secrets.h"
 #include "model/text.h"
@@ -10,50 +9,96 @@ namespace varnel::config {
 
 namespace {
 
-bool isContainer(std::string_view type) { return type == "object" || type == "array"; }
+bool isContainer(ValueType type) { return type == ValueType::object || type == ValueType::array; }
 
-bool countsAsEmpty(std::string_view type, std::string_view value) {
-  if (type == "null") return true;
-  if (type == "string") return isBlank(value);
+bool countsAsEmpty(ValueType type, std::string_view value) {
+  if (type == ValueType::null) return true;
+  if (type == ValueType::string) return isBlank(value);
   if (isContainer(type)) return value == "0 items";
   return false;
 }
 
 }  // namespace
 
-void Document::Add(std::string key, std::string type, std::string value, std::int64_t depth) {
+std::string_view Diagnostic::Reference() const {
+  const bool names = Code == config::Code::unresolvedReference || Code == config::Code::cyclicReference;
+  return names ? Argument : std::string_view();
+}
+
+Document::Document(const Document& other)
+    : SourceBytes(other.SourceBytes),
+      Name(other.Name),
+      Path(other.Path),
+      Format(other.Format),
+      Valid(other.Valid),
+      Entries(other.Entries),
+      Diagnostics(other.Diagnostics),
+      EnvLines(other.EnvLines) {
+  for (Entry& e : Entries) {
+    e.Key = texts_.copy(e.Key);
+    e.Value = texts_.copy(e.Value);
+  }
+  for (Diagnostic& d : Diagnostics) {
+    d.Key = texts_.copy(d.Key);
+    d.Argument = texts_.copy(d.Argument);
+  }
+  for (EnvLine& line : EnvLines) line.Key = texts_.copy(line.Key);
+}
+
+Document& Document::operator=(const Document& other) {
+  if (this != &other) *this = Document(other);
+  return *this;
+}
+
+void Document::Add(std::string_view key, ValueType type, std::string_view value, std::int64_t depth) {
   if (Entries.size() >= limits::entries) {
     throw ReadError(ReadFailure::limit,
                     "configuration exceeds " + std::to_string(limits::entries) + " normalized entries");
   }
   Entry entry;
+  entry.Key = texts_.copy(key);
+  entry.Value = texts_.copy(value);
+  entry.Type = type;
+  entry.Depth = std::int32_t(depth);
   entry.Empty = countsAsEmpty(type, value);
   entry.Secret = !isContainer(type) && PossibleSecret(key, value);
-  entry.Key = std::move(key);
-  entry.Type = std::move(type);
-  entry.Value = std::move(value);
-  entry.Depth = depth;
-  Entries.push_back(std::move(entry));
+  Entries.push_back(entry);
 }
 
-void Document::Issue(std::string_view severity, std::string_view code, std::string key, std::int64_t line,
-                     std::string message) {
-  Diagnostics.push_back(
-      Diagnostic{std::string(severity), std::string(code), std::move(key), line, std::move(message), {}});
-  if (severity == severity::error) Valid = false;
+void Document::SetValue(Entry& entry, std::string_view value) {
+  entry.Value = texts_.copy(value);
+  entry.Empty = countsAsEmpty(entry.Type, entry.Value);
+  entry.Secret = !isContainer(entry.Type) && PossibleSecret(entry.Key, entry.Value);
+}
+
+void Document::Issue(config::Severity severity, config::Code code, std::string_view key, std::int64_t line,
+                     config::Message message, std::string_view argument) {
+  Diagnostics.push_back(Diagnostic{severity, code, message, texts_.keep(key), line, texts_.keep(argument)});
+  if (severity == Severity::error) Valid = false;
+}
+
+void Document::AddEnvLine(std::string_view key, std::int64_t line, bool comment) {
+  if (key.empty() && !EnvLines.empty()) {
+    EnvLine& last = EnvLines.back();
+    if (last.Key.empty() && last.Comment == comment && last.Line + last.Count == line) {
+      ++last.Count;
+      return;
+    }
+  }
+  EnvLines.push_back(EnvLine{texts_.keep(key), std::int32_t(line), 1, !key.empty() ? false : comment});
 }
 
 Entry Visible(const Entry& entry, bool reveal) {
   Entry copy = entry;
-  if (!reveal && !isContainer(entry.Type) && !entry.Empty) copy.Value = std::string(maskText);
+  if (!reveal && !isContainer(entry.Type) && !entry.Empty) copy.Value = maskText;
   return copy;
 }
 
 config::Summary Document::Summary(std::string id) const {
   config::Summary s{std::move(id), Name, Path, Format, Valid, std::int64_t(Entries.size()), 0, 0, 0, 0};
   for (const Diagnostic& d : Diagnostics) {
-    if (d.Severity == severity::error) ++s.Errors;
-    if (d.Severity == severity::warning) ++s.Warnings;
+    if (d.Severity == Severity::error) ++s.Errors;
+    if (d.Severity == Severity::warning) ++s.Warnings;
   }
   for (const Entry& e : Entries) {
     s.Empty += e.Empty;

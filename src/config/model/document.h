@@ -12,36 +12,41 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/generic_value.h"
+#include "model/messages.h"
+#include "model/text_store.h"
 
 namespace varnel::config {
 
-// One normalized key path.
+// One normalized key path. Its texts are views into the storage of the
+// document it belongs to: copy an Entry freely, but not past its document.
 struct Entry {
-  std::string Key;    // unique within a document
-  std::string Type;   // "null", "string", "boolean", "number", "datetime", ...
-  std::string Value;  // text form; "%d items" for "object" and "array"
+  std::string_view Key;    // unique within a document
+  std::string_view Value;  // text form; "%d items" for "object" and "array"
+  std::int32_t Depth = 0;
+  ValueType Type = ValueType::absent;
   bool Secret = false;
   bool Empty = false;
-  std::int64_t Depth = 0;
   bool operator==(const Entry&) const = default;
 };
 
-// One finding about a file.
+// One finding about a file. Its texts are views like an Entry's; the
+// sentence is its message with the argument filled in (see Sentence).
 struct Diagnostic {
-  std::string Severity;  // "error", "warning" or "info"
-  std::string Code;
-  std::string Key;        // empty for a finding about the whole file
-  std::int64_t Line = 0;  // from 1; 0 when unknown
-  std::string Message;
-  std::string Reference;  // reference findings: the referenced name
+  config::Severity Severity = config::Severity::info;
+  config::Code Code = config::Code::summary;
+  config::Message Message = config::Message::summary;
+  std::string_view Key;       // empty for a finding about the whole file
+  std::int64_t Line = 0;      // from 1; 0 when unknown
+  std::string_view Argument;  // what the message names, when it names something
+  // Reference findings: the referenced name; empty for any other finding.
+  std::string_view Reference() const;
+  std::string Sentence() const { return config::Sentence(Message, Argument); }
   bool operator==(const Diagnostic&) const = default;
 };
 
@@ -53,38 +58,20 @@ struct Summary {
   bool operator==(const Summary&) const = default;
 };
 
-// One blank, comment or assignment line of a .env file, for the example
-// generator: a comment keeps its whole text, an assignment only its name.
+// One assignment line, or one run of blank or of comment lines, of a .env
+// file: what the example generator walks. The reader records only a name's
+// first assignment, since the example writes each name once, where it first
+// appears.
 struct EnvLine {
-  std::string Comment;
-  std::string Key;
-  std::int64_t Line = 0;
+  std::string_view Key;    // the assignment's name; empty for a run of blank or comment lines
+  std::int32_t Line = 0;   // the first line
+  std::int32_t Count = 1;  // lines in the run; 1 for an assignment
+  bool Comment = false;    // a run of comment lines
   bool operator==(const EnvLine&) const = default;
 };
 
-// One $NAME or ${NAME} in a .env value; offsets count bytes of the raw value
-// text after the "=", an opening quote included.
-struct EnvReference {
-  std::string Name;
-  std::int64_t Line = 0;
-  std::int64_t Start = 0;
-  std::int64_t End = 0;
-  bool operator==(const EnvReference&) const = default;
-};
-
-// A .env value prepared for expansion: every reference replaced by a token
-// that cannot occur in the file.
-struct EnvExpression {
-  std::string value;
-  std::map<std::string, std::string> tokens;  // token -> referenced name
-};
 
 struct Document {
-  // .env only: filled by the reader, dropped once references are diagnosed.
-  std::optional<std::map<std::string, EnvExpression>> envExpressions;
-  // .env only: each variable's references (of its last assignment).
-  std::map<std::string, std::vector<EnvReference>> EnvReferences;
-  std::int64_t nodes = 0;        // values read so far by the JSON/YAML reader
   std::int64_t SourceBytes = 0;  // bytes handed to Parse, byte-order mark included
   std::string Name;
   std::string Path;
@@ -94,21 +81,45 @@ struct Document {
   std::vector<Diagnostic> Diagnostics;
   std::vector<EnvLine> EnvLines;  // .env only
 
-  // Appends one entry. Throws ReadError("configuration exceeds 100000
-  // normalized entries") when the document is full; nothing is appended then.
-  void Add(std::string key, std::string type, std::string value, std::int64_t depth);
+  Document() = default;
+  Document(Document&&) noexcept = default;
+  Document& operator=(Document&&) noexcept = default;
+  // A copy holds its own copies of the texts.
+  Document(const Document& other);
+  Document& operator=(const Document& other);
 
-  // Appends one diagnostic; an "error" makes the document invalid.
-  void Issue(std::string_view severity, std::string_view code, std::string key, std::int64_t line, std::string message);
+  // Appends one entry; the texts are copied. Throws ReadError("configuration
+  // exceeds 100000 normalized entries") when the document is full; nothing is
+  // appended then.
+  void Add(std::string_view key, ValueType type, std::string_view value, std::int64_t depth);
+
+  // Replaces an entry's value, and its Empty and Secret marks with it.
+  void SetValue(Entry& entry, std::string_view value);
+
+  // Appends one diagnostic; an error makes the document invalid. The texts
+  // are copied unless the document holds them already (an entry's key).
+  void Issue(config::Severity severity, config::Code code, std::string_view key, std::int64_t line,
+             config::Message message, std::string_view argument = {});
+
+  // Records one line for the example generator (see EnvLine): an assignment
+  // of `key`, or a blank or comment line when `key` is empty.
+  void AddEnvLine(std::string_view key, std::int64_t line, bool comment = false);
 
   // Flattens a generic value tree into entries, depth first. Throws ReadError
   // at the depth limit ("structure exceeds 64 levels") or the entry limit;
-  // entries added before that stay. The tree is consumed: its texts move into
-  // the entries.
-  void Normalize(GenericValue value, std::string path, std::int64_t depth);
+  // entries added before that stay. The tree is consumed.
+  void Normalize(GenericValue value);
+
+  // A view of `text` held by the document (see TextStore::keep).
+  std::string_view Keep(std::string_view text) { return texts_.keep(text); }
 
   // The per-file figures, listed under the ID the workspace gave the file.
   config::Summary Summary(std::string id) const;
+
+ private:
+  void normalize(GenericValue& value, std::string& path, std::int64_t depth);
+
+  TextStore texts_;
 };
 
 // Eight U+2022 bullets: what a hidden value reads.

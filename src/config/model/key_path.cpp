@@ -1,5 +1,7 @@
 #include "model/key_path.h"
 
+#include <charconv>
+
 #include "model/text.h"
 
 namespace varnel::config {
@@ -16,24 +18,35 @@ bool isIdentifier(std::string_view segment) {
   return true;
 }
 
+void appendChild(std::string& path, std::string_view segment) {
+  if (isIdentifier(segment)) {
+    if (!path.empty()) path.push_back('.');
+    path.append(segment);
+    return;
+  }
+  path.push_back('[');
+  appendJsonString(path, segment);
+  path.push_back(']');
+}
+
+void appendElement(std::string& path, std::size_t index) {
+  if (path.empty()) path.push_back('$');
+  char digits[24];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, index);
+  path.push_back('[');
+  path.append(digits, end);
+  path.push_back(']');
+}
+
 std::string Child(std::string_view parent, std::string_view segment) {
   std::string out(parent);
-  if (isIdentifier(segment)) {
-    if (!out.empty()) out.push_back('.');
-    out.append(segment);
-    return out;
-  }
-  out.push_back('[');
-  appendJsonString(out, segment);
-  out.push_back(']');
+  appendChild(out, segment);
   return out;
 }
 
 std::string elementPath(std::string_view path, std::size_t index) {
-  std::string out(shownPath(path));
-  out.push_back('[');
-  out.append(std::to_string(index));
-  out.push_back(']');
+  std::string out(path);
+  appendElement(out, index);
   return out;
 }
 

@@ -15,6 +15,10 @@ bool isIdentifier(std::string_view segment);
 // The path of member `segment` under `parent` ("" for the top level).
 std::string Child(std::string_view parent, std::string_view segment);
 
+// The same two, extending `path` in place.
+void appendChild(std::string& path, std::string_view segment);
+void appendElement(std::string& path, std::size_t index);
+
 // The path as shown: "$" for the top level.
 inline std::string_view shownPath(std::string_view path) { return path.empty() ? std::string_view("$") : path; }
 

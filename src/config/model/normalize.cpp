@@ -1,5 +1,6 @@
 // Document::Normalize: flattening a generic value tree into entries.
 #include <algorithm>
+#include <charconv>
 #include <type_traits>
 #include <utility>
 
@@ -13,39 +14,46 @@ namespace varnel::config {
 
 namespace {
 
-std::string items(std::size_t count) { return std::to_string(count) + " items"; }
+// "%d items", written into `buffer`.
+std::string_view items(std::size_t count, char (&buffer)[32]) {
+  auto [end, ec] = std::to_chars(buffer, buffer + 20, count);
+  constexpr std::string_view tail = " items";
+  std::copy(tail.begin(), tail.end(), end);
+  return {buffer, std::size_t(end - buffer) + tail.size()};
+}
 
 struct Scalar {
-  const char* type;
-  std::string text;
+  ValueType type;
+  std::string_view text;
+  std::string formatted;  // the text when it had to be made; `text` views it
 };
 
-Scalar scalarOf(GenericValue::Data& data) {
+Scalar scalarOf(const GenericValue::Data& data) {
   return std::visit(
-      [](auto& v) -> Scalar {
+      [](const auto& v) -> Scalar {
         using T = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<T, Null>)
-          return {"null", "null"};
+          return {ValueType::null, "null", {}};
         else if constexpr (std::is_same_v<T, std::string>)
-          return {"string", std::move(v)};
+          return {ValueType::string, v, {}};
         else if constexpr (std::is_same_v<T, bool>)
-          return {"boolean", v ? "true" : "false"};
+          return {ValueType::boolean, v ? "true" : "false", {}};
         else if constexpr (std::is_same_v<T, JsonNumber>)
-          return {"number", std::move(v.literal)};
+          return {ValueType::number, v.literal, {}};
         else if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, std::uint64_t>)
-          return {"number", std::to_string(v)};
+          return {ValueType::number, {}, std::to_string(v)};
         else if constexpr (std::is_same_v<T, double>)
-          return {"number", formatFloat(v)};
+          return {ValueType::number, {}, formatFloat(v)};
         else if constexpr (std::is_same_v<T, Instant>)
-          return {"datetime", formatInstant(v)};
+          return {ValueType::datetime, {}, formatInstant(v)};
         else if constexpr (std::is_same_v<T, LocalDateTime>)
-          return {"local datetime", formatLocalDateTime(v)};
+          return {ValueType::localDatetime, {}, formatLocalDateTime(v)};
         else if constexpr (std::is_same_v<T, LocalDate>)
-          return {"date", formatLocalDate(v)};
+          return {ValueType::date, {}, formatLocalDate(v)};
         else if constexpr (std::is_same_v<T, LocalTime>)
-          return {"time", formatLocalTime(v)};
+          return {ValueType::time, {}, formatLocalTime(v)};
         else
-          return {"string", ""};  // containers are handled by the caller
+          return {ValueType::string, {}, {}};  // containers are handled by the caller
       },
       data);
 }
@@ -61,29 +69,51 @@ std::vector<GenericMap::value_type*> byName(GenericMap& map) {
   return order;
 }
 
-std::string shown(std::string path) { return path.empty() ? std::string("$") : std::move(path); }
+// The value's own texts are released as soon as they are copied, so the tree
+// shrinks while the entries grow.
+void release(GenericValue& value) { value.data = Null{}; }
 
 }  // namespace
 
-void Document::Normalize(GenericValue value, std::string path, std::int64_t depth) {
+void Document::Normalize(GenericValue value) {
+  std::string path;
+  path.reserve(256);
+  normalize(value, path, 0);
+}
+
+// `path` is the value's own path; it is extended for each child and cut back
+// afterwards, so one buffer serves the whole walk.
+void Document::normalize(GenericValue& value, std::string& path, std::int64_t depth) {
   if (depth > limits::depth) {
     throw ReadError(ReadFailure::limit, "structure exceeds " + std::to_string(limits::depth) + " levels");
   }
+  char count[32];
   if (auto* map = std::get_if<GenericMap>(&value.data)) {
-    if (!path.empty() || map->empty()) Add(shown(path), "object", items(map->size()), depth);
+    if (!path.empty() || map->empty()) Add(shownPath(path), ValueType::object, items(map->size(), count), depth);
+    const std::size_t length = path.size();
     for (GenericMap::value_type* member : byName(*map)) {
-      Normalize(std::move(member->second), Child(path, member->first), depth + 1);
+      appendChild(path, member->first);
+      normalize(member->second, path, depth + 1);
+      path.resize(length);
     }
+    release(value);
     return;
   }
   if (auto* list = std::get_if<GenericList>(&value.data)) {
-    Add(shown(path), "array", items(list->size()), depth);
-    for (std::size_t i = 0; i < list->size(); ++i)
-      Normalize(std::exchange((*list)[i], {}), elementPath(path, i), depth + 1);
+    Add(shownPath(path), ValueType::array, items(list->size(), count), depth);
+    const std::size_t length = path.size();
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      appendElement(path, i);
+      normalize((*list)[i], path, depth + 1);
+      path.resize(length);
+    }
+    release(value);
     return;
   }
-  Scalar scalar = scalarOf(value.data);
-  Add(shown(std::move(path)), scalar.type, std::move(scalar.text), depth);
+  const Scalar scalar = scalarOf(value.data);
+  Add(shownPath(path), scalar.type, scalar.formatted.empty() ? scalar.text : std::string_view(scalar.formatted),
+      depth);
+  release(value);
 }
 
 }  // namespace varnel::config

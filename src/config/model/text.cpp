@@ -5,12 +5,20 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace varnel::config {
 
-std::size_t decodeUtf8(std::string_view text, std::size_t pos, char32_t& codePoint) {
+namespace {
+
+// Inlined where every byte counts; decodeUtf8 is the same for other callers.
+[[gnu::always_inline]] inline std::size_t decodeAt(std::string_view text, std::size_t pos, char32_t& codePoint) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data()) + pos;
   const std::size_t left = text.size() - pos;
   const unsigned char b0 = s[0];
@@ -40,6 +48,12 @@ std::size_t decodeUtf8(std::string_view text, std::size_t pos, char32_t& codePoi
     return 4;
   }
   return 0;
+}
+
+}  // namespace
+
+std::size_t decodeUtf8(std::string_view text, std::size_t pos, char32_t& codePoint) {
+  return decodeAt(text, pos, codePoint);
 }
 
 void appendUtf8(std::string& out, char32_t c) {
@@ -173,58 +187,126 @@ std::string_view trimSpace(std::string_view text) {
 
 bool isBlank(std::string_view text) { return trimSpace(text).empty(); }
 
-void appendJsonString(std::string& out, std::string_view text) {
+namespace {
+
+// The bytes that end a run copied as it stands: controls, the quote, the
+// backslash, < > &, and every byte from 0x80, which is checked as UTF-8.
+constexpr std::array<bool, 256> stopsRun = [] {
+  std::array<bool, 256> table{};
+  for (int b = 0; b < 256; ++b) table[b] = b < 0x20 || b >= 0x80;
+  for (unsigned char b : {'"', '\\', '<', '>', '&'}) table[b] = true;
+  return table;
+}();
+
+// The first position from `i` whose byte ends a run; `n` when none does.
+// Sixteen bytes at a time where the processor has SSE2: a signed compare
+// with 0x20 finds the controls and the bytes from 0x80 at once.
+std::size_t runEnd(const char* s, std::size_t i, std::size_t n) {
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(0x20);
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i less = _mm_set1_epi8('<');
+  const __m128i greater = _mm_set1_epi8('>');
+  const __m128i ampersand = _mm_set1_epi8('&');
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i marks = _mm_or_si128(
+        _mm_or_si128(_mm_cmplt_epi8(v, space), _mm_cmpeq_epi8(v, quote)),
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, less)),
+                     _mm_or_si128(_mm_cmpeq_epi8(v, greater), _mm_cmpeq_epi8(v, ampersand))));
+    const int mask = _mm_movemask_epi8(marks);
+    if (mask != 0) return i + std::size_t(__builtin_ctz(unsigned(mask)));
+  }
+#endif
+  while (i < n && !stopsRun[static_cast<unsigned char>(s[i])]) ++i;
+  return i;
+}
+
+std::string_view escapeOf(unsigned char b) {
+  switch (b) {
+    case '"': return "\\\"";
+    case '\\': return "\\\\";
+    case '\b': return "\\b";
+    case '\t': return "\\t";
+    case '\n': return "\\n";
+    case '\f': return "\\f";
+    case '\r': return "\\r";
+    case '<': return "\\u003c";
+    case '>': return "\\u003e";
+    case '&': return "\\u0026";
+    default: return {};
+  }
+}
+
+}  // namespace
+
+// Runs of bytes that need nothing are found a block at a time and copied in
+// one go each; only the bytes between them are looked at one by one.
+char* escapeJson(char* out, std::string_view text) {
   static constexpr char hex[] = "0123456789abcdef";
-  out.push_back('"');
+  const char* s = text.data();
+  const std::size_t n = text.size();
   std::size_t run = 0;  // start of the pending run of bytes copied as they are
-  auto flush = [&](std::size_t upTo) { out.append(text.data() + run, upTo - run); };
+  std::size_t i = 0;
+  const auto copyRun = [&] {
+    std::memcpy(out, s + run, i - run);
+    out += i - run;
+  };
+  const auto put = [&](std::string_view bytes) {
+    std::memcpy(out, bytes.data(), bytes.size());
+    out += bytes.size();
+  };
   char32_t c;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto b = static_cast<unsigned char>(text[i]);
+  while ((i = runEnd(s, i, n)) < n) {
+    const auto b = static_cast<unsigned char>(s[i]);
     if (b >= 0x80) {
-      const std::size_t n = decodeUtf8(text, i, c);
-      if (n == 0) {
-        flush(i);
-        out.append("\xEF\xBF\xBD");
-        run = ++i;
-      } else if (c == 0x2028 || c == 0x2029) {
-        flush(i);
-        out.append(c == 0x2028 ? "\\u2028" : "\\u2029");
-        run = i += n;
-      } else {
-        i += n;
+      const std::size_t length = decodeAt(text, i, c);
+      if (length != 0 && c != 0x2028 && c != 0x2029) {
+        i += length;
+        continue;
       }
+      copyRun();
+      if (length == 0) {
+        put("\xEF\xBF\xBD");
+        ++i;
+      } else {
+        put(c == 0x2028 ? "\\u2028" : "\\u2029");
+        i += length;
+      }
+      run = i;
       continue;
     }
-    const char* escape = nullptr;
-    switch (b) {
-      case '"': escape = "\\\""; break;
-      case '\\': escape = "\\\\"; break;
-      case '\b': escape = "\\b"; break;
-      case '\t': escape = "\\t"; break;
-      case '\n': escape = "\\n"; break;
-      case '\f': escape = "\\f"; break;
-      case '\r': escape = "\\r"; break;
-      case '<': escape = "\\u003c"; break;
-      case '>': escape = "\\u003e"; break;
-      case '&': escape = "\\u0026"; break;
-      default: break;
-    }
-    if (escape == nullptr && b >= 0x20) {
-      ++i;
-      continue;
-    }
-    flush(i);
-    if (escape != nullptr) {
-      out.append(escape);
+    copyRun();
+    const std::string_view escape = escapeOf(b);
+    if (!escape.empty()) {
+      put(escape);
     } else {
-      out.append("\\u00");
-      out.push_back(hex[b >> 4]);
-      out.push_back(hex[b & 0xF]);
+      const char control[] = {'\\', 'u', '0', '0', hex[b >> 4], hex[b & 0xF]};
+      put({control, sizeof control});
     }
     run = ++i;
   }
-  flush(text.size());
+  copyRun();
+  return out;
+}
+
+std::size_t jsonSliceEnd(std::string_view text, std::size_t most) {
+  if (text.size() <= most) return text.size();
+  std::size_t cut = most;
+  for (int back = 0; back < 3 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80; ++back) --cut;
+  return cut;
+}
+
+void appendJsonString(std::string& out, std::string_view text) {
+  constexpr std::size_t slice = 1024;
+  char escaped[slice * maxJsonEscape];
+  out.push_back('"');
+  while (!text.empty()) {
+    const std::size_t end = jsonSliceEnd(text, slice);
+    out.append(escaped, escapeJson(escaped, text.substr(0, end)));
+    text.remove_prefix(end);
+  }
   out.push_back('"');
 }
 

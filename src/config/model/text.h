@@ -44,4 +44,14 @@ void appendJsonString(std::string& out, std::string_view text);
 std::string escapeControls(std::string_view text);
 void appendEscapedControls(std::string& out, std::string_view text);
 
+// The same escaping without the quotes, into `out`, which must have room for
+// maxJsonEscape bytes per byte of `text`; returns the end of what it wrote.
+inline constexpr std::size_t maxJsonEscape = 6;
+char* escapeJson(char* out, std::string_view text);
+
+// Where to cut `text` for escaping it in slices of at most `most` bytes (at
+// least 4): never inside a UTF-8 sequence, so the slices escape exactly as
+// the whole does.
+std::size_t jsonSliceEnd(std::string_view text, std::size_t most);
+
 }  // namespace varnel::config

@@ -46,8 +46,10 @@ std::string Example(const Document& doc, bool keepSafe) {
   std::unordered_set<std::string_view> written;
   for (const EnvLine& line : doc.EnvLines) {
     if (line.Key.empty()) {
-      if (!isBlank(line.Comment)) out += exampleText::commentOmitted;
-      out += '\n';
+      for (std::int32_t i = 0; i < line.Count; ++i) {
+        if (line.Comment) out += exampleText::commentOmitted;
+        out += '\n';
+      }
       continue;
     }
     if (!written.insert(line.Key).second) continue;

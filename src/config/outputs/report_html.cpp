@@ -101,13 +101,13 @@ void writeFinding(std::string& out, const Finding& f) {
 
 void writeDiagnostic(std::string& out, const Diagnostic& d) {
   out += "<li>";
-  text(out, d.Severity);
+  text(out, Word(d.Severity));
   out += dot;
   text(out, d.Key);
   out += " \u00b7 line ";
   text(out, d.Line);
   out += dot;
-  text(out, d.Message);
+  text(out, d.Sentence());
   out += "</li>";
 }
 
@@ -115,7 +115,7 @@ void writeEntry(std::string& out, const Entry& e) {
   out += "<tr><td><code>";
   text(out, e.Key);
   out += "</code></td><td>";
-  text(out, e.Type);
+  text(out, Word(e.Type));
   out += "</td><td><code>";
   text(out, e.Value);
   out += "</code>";

@@ -64,11 +64,11 @@ void writeFile(const PreparedFile& file, ReportSink& sink) {
   out += word(file.Valid());
   out += '\n';
   for (const Diagnostic& d : file.Diagnostics()) {
-    put(out, toUpperFull(d.Severity));
+    put(out, toUpperFull(Word(d.Severity)));
     out += " | ";
     put(out, d.Key);
     out += " | line " + std::to_string(d.Line) + " | ";
-    put(out, d.Message);
+    put(out, d.Sentence());
     out += '\n';
     sink.flushIfFull();
   }
@@ -76,7 +76,7 @@ void writeFile(const PreparedFile& file, ReportSink& sink) {
     const Entry e = file.entry(i);
     put(out, e.Key);
     out += " [";
-    put(out, e.Type);
+    put(out, Word(e.Type));
     out += "] = ";
     put(out, e.Value);
     out += '\n';

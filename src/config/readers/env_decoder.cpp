@@ -31,48 +31,61 @@ bool blankBefore(std::string_view s, std::size_t pos) {
   return pos >= 2 && blankAt(s, pos - 2) == 2;
 }
 
-std::string_view trimBlanks(std::string_view s) {
-  while (std::size_t n = blankAt(s, 0)) s.remove_prefix(n);
-  while (!s.empty()) {
-    if (blankAt(s, s.size() - 1) == 1)
-      s.remove_suffix(1);
-    else if (s.size() >= 2 && blankAt(s, s.size() - 2) == 2)
-      s.remove_suffix(2);
+// The bounds of `s` without its leading and trailing blanks.
+void trimBlanks(std::string_view s, std::size_t& begin, std::size_t& end) {
+  while (std::size_t n = begin < end ? blankAt(s.substr(0, end), begin) : 0) begin += n;
+  while (end > begin) {
+    if (blankAt(s, end - 1) == 1)
+      end -= 1;
+    else if (end - begin >= 2 && blankAt(s, end - 2) == 2)
+      end -= 2;
     else
       break;
   }
-  return s;
 }
 
-class Decoder {
- public:
-  explicit Decoder(std::string_view text) : s_(text) {}
+bool isAsciiNameChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '$';
+}
 
-  std::map<std::string, std::string> run() {
-    std::map<std::string, std::string> values;
-    while (skipToStatement()) {
-      if (s_[pos_] == '#') {
-        skipLine();
-        continue;
-      }
-      std::string name = readName();
-      values.insert_or_assign(std::move(name), readValue());
-    }
-    return values;
+// Letters and digits of any script count, so that a name the reader rejects
+// is reported on its own line rather than failing the whole file.
+std::size_t nameCharAt(std::string_view s, std::size_t pos) {
+  const char c = s[pos];
+  if (isAsciiNameChar(c)) return 1;
+  if (std::size_t n = blankAt(s, pos)) return n;
+  if (static_cast<unsigned char>(c) < 0x80) return 0;
+  char32_t cp;
+  const std::size_t length = decodeUtf8(s, pos, cp);
+  return length != 0 && (u_isalpha(UChar32(cp)) || u_isdigit(UChar32(cp))) ? length : 0;
+}
+
+// Moves spans of the input [from, to) that the value copies as they are to
+// their place in the value, which starts with input byte `from`; spans
+// outside are dropped.
+void placeSpans(std::vector<std::optional<EnvSpan>>* spans, std::size_t from, std::size_t to) {
+  if (!spans) return;
+  for (auto& span : *spans) {
+    if (!span) continue;
+    if (span->start >= from && span->end <= to)
+      span = EnvSpan{span->start - from, span->end - from};
+    else
+      span.reset();
   }
+}
 
- private:
-  // Skips blanks and line feeds; false at the end of the text.
-  bool skipToStatement() {
-    while (pos_ < s_.size()) {
-      if (s_[pos_] == '\n')
-        ++pos_;
-      else if (std::size_t n = blankAt(s_, pos_))
-        pos_ += n;
-      else
-        return true;
-    }
-    return false;
+// Reads one value at `pos` of `s`; leaves `pos` where the next statement is
+// looked for. CR LF inside a quoted value reads as LF.
+class ValueReader {
+ public:
+  ValueReader(std::string_view s, std::size_t& pos) : s_(s), pos_(pos) {}
+
+  void read(EnvValue& out, std::vector<std::optional<EnvSpan>>* spans) {
+    skipBlanks();
+    if (pos_ < s_.size() && (s_[pos_] == '"' || s_[pos_] == '\''))
+      readQuoted(s_[pos_], out, spans);
+    else
+      readUnquoted(out, spans);
   }
 
   void skipBlanks() {
@@ -84,41 +97,8 @@ class Decoder {
     pos_ = end == std::string_view::npos ? s_.size() : end;
   }
 
-  // Letters and digits of any script count, so that a name the reader rejects
-  // is reported on its own line rather than failing the whole file.
-  bool nameCharAt(std::size_t& length) const {
-    const char c = s_[pos_];
-    if (c == '.' || c == '_' || c == '$') return (length = 1), true;
-    if ((length = blankAt(s_, pos_))) return true;
-    char32_t cp;
-    length = decodeUtf8(s_, pos_, cp);
-    return length != 0 && (u_isalpha(UChar32(cp)) || u_isdigit(UChar32(cp)));
-  }
-
-  std::string readName() {
-    if (s_.substr(pos_).starts_with(exportWord) && blankAt(s_, pos_ + exportWord.size())) {
-      pos_ += exportWord.size();
-      skipBlanks();
-    }
-    const std::size_t start = pos_;
-    while (pos_ < s_.size() && s_[pos_] != '=' && s_[pos_] != ':') {
-      std::size_t length = 0;
-      if (!nameCharAt(length)) throw ReadError(ReadFailure::syntax, "env: unexpected character in a variable name");
-      pos_ += length;
-    }
-    if (pos_ >= s_.size()) throw ReadError(ReadFailure::syntax, "env: variable name without an assignment");
-    const std::string_view name = trimBlanks(s_.substr(start, pos_ - start));
-    ++pos_;  // the "=" or ":"
-    return std::string(name);
-  }
-
-  std::string readValue() {
-    skipBlanks();
-    if (pos_ < s_.size() && (s_[pos_] == '"' || s_[pos_] == '\'')) return readQuoted(s_[pos_]);
-    return readUnquoted();
-  }
-
-  std::string readQuoted(char quote) {
+ private:
+  void readQuoted(char quote, EnvValue& out, std::vector<std::optional<EnvSpan>>* spans) {
     const std::size_t open = pos_;
     std::size_t close = s_.find(quote, open + 1);
     while (close != std::string_view::npos && s_[close - 1] == '\\') close = s_.find(quote, close + 1);
@@ -126,58 +106,146 @@ class Decoder {
     const std::string_view body = s_.substr(open + 1, close - open - 1);
     pos_ = close + 1;
     skipLine();  // what follows the closing quote on its line is not part of the value
-    return quote == '"' ? unescape(body) : std::string(body);
+    if (quote == '"' && body.find('\\') != std::string_view::npos) {
+      unescape(body, open + 1, out, spans);
+    } else if (body.find("\r\n") != std::string_view::npos) {
+      unescape(body, open + 1, out, spans, false);
+    } else {
+      out.owned = false;
+      out.input = body;
+      placeSpans(spans, open + 1, close);
+    }
   }
 
-  static std::string unescape(std::string_view body) {
-    std::string out;
-    out.reserve(body.size());
+  // Replaces each backslash pair (when `escapes`) and each CR LF; spans are
+  // followed to their new place.
+  static void unescape(std::string_view body, std::size_t base, EnvValue& out,
+                       std::vector<std::optional<EnvSpan>>* spans, bool escapes = true) {
+    std::string& d = out.decoded;
+    d.clear();
+    d.reserve(body.size());
+    std::size_t next = 0;  // the next span to place
+    auto at = [&](std::size_t i) {
+      if (!spans) return;
+      while (next < spans->size() && (!(*spans)[next] || (*spans)[next]->start < base + i)) {
+        if ((*spans)[next] && (*spans)[next]->start < base) (*spans)[next].reset();
+        ++next;
+      }
+      if (next < spans->size() && (*spans)[next]->start == base + i) {
+        EnvSpan& span = *(*spans)[next];
+        const std::size_t length = span.end - span.start;
+        if (span.end <= base + body.size()) {
+          span = EnvSpan{d.size(), d.size() + length};
+        } else {
+          (*spans)[next].reset();
+        }
+        ++next;
+      }
+    };
     for (std::size_t i = 0; i < body.size(); ++i) {
-      if (body[i] != '\\' || i + 1 == body.size()) {
-        out.push_back(body[i]);
+      at(i);
+      const char c = body[i];
+      if (c == '\r' && i + 1 < body.size() && body[i + 1] == '\n') continue;
+      if (!escapes || c != '\\' || i + 1 == body.size()) {
+        d.push_back(c);
         continue;
       }
-      const char next = body[++i];
-      out.push_back(next == 'n' ? '\n' : next == 'r' ? '\r' : next);
+      char escaped = body[++i];
+      if (escaped == '\r' && i + 1 < body.size() && body[i + 1] == '\n') escaped = body[++i];
+      d.push_back(escaped == 'n' ? '\n' : escaped == 'r' ? '\r' : escaped);
     }
-    return out;
+    if (spans) {
+      for (; next < spans->size(); ++next) (*spans)[next].reset();
+    }
+    out.owned = true;
   }
 
-  std::string readUnquoted() {
-    const std::size_t end = s_.find_first_of("\r\n", pos_);
-    std::string_view value = s_.substr(pos_, std::min(end, s_.size()) - pos_);
-    pos_ += value.size();
-    for (std::size_t i = value.size(); i-- > 1;) {
-      if (value[i] == '#' && blankBefore(value, i)) {
-        value = value.substr(0, i);
+  void readUnquoted(EnvValue& out, std::vector<std::optional<EnvSpan>>* spans) {
+    const std::size_t start = pos_;
+    std::size_t end = s_.find_first_of("\r\n", pos_);
+    if (end == std::string_view::npos) end = s_.size();
+    pos_ = end;
+    const std::string_view value = s_.substr(start, end - start);
+    std::size_t cut = value.size();
+    for (std::size_t i = value.rfind('#'); i != std::string_view::npos && i > 0; i = value.rfind('#', i - 1)) {
+      if (blankBefore(value, i)) {
+        cut = i;
         break;
       }
     }
-    return std::string(trimBlanks(value));
+    std::size_t begin = 0;
+    trimBlanks(value, begin, cut);
+    out.owned = false;
+    out.input = value.substr(begin, cut - begin);
+    placeSpans(spans, start + begin, start + cut);
   }
 
   std::string_view s_;
-  std::size_t pos_ = 0;
+  std::size_t& pos_;
 };
 
 }  // namespace
 
-std::string withLineFeeds(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t at = 0;
-  for (std::size_t hit = text.find("\r\n"); hit != std::string_view::npos; hit = text.find("\r\n", at)) {
-    out.append(text, at, hit - at).push_back('\n');
-    at = hit + 2;
+bool EnvStatements::skipToStatement() {
+  while (pos_ < s_.size()) {
+    if (s_[pos_] == '\n')
+      ++pos_;
+    else if (std::size_t n = blankAt(s_, pos_))
+      pos_ += n;
+    else
+      return true;
   }
-  out.append(text, at);
-  return out;
+  return false;
+}
+
+std::string_view EnvStatements::readName() {
+  if (s_.substr(pos_).starts_with(exportWord) && blankAt(s_, pos_ + exportWord.size())) {
+    pos_ += exportWord.size();
+    ValueReader(s_, pos_).skipBlanks();
+  }
+  const std::size_t start = pos_;
+  while (pos_ < s_.size() && s_[pos_] != '=' && s_[pos_] != ':') {
+    const std::size_t length = nameCharAt(s_, pos_);
+    if (length == 0) throw ReadError(ReadFailure::syntax, "env: unexpected character in a variable name");
+    pos_ += length;
+  }
+  if (pos_ >= s_.size()) throw ReadError(ReadFailure::syntax, "env: variable name without an assignment");
+  std::size_t begin = start, end = pos_;
+  trimBlanks(s_, begin, end);
+  ++pos_;  // the "=" or ":"
+  return s_.substr(begin, end - begin);
+}
+
+const EnvStatement* EnvStatements::next() {
+  while (skipToStatement()) {
+    if (s_[pos_] == '#') {
+      ValueReader(s_, pos_).skipLine();
+      continue;
+    }
+    statement_.name = readName();
+    ValueReader(s_, pos_).read(statement_.value, nullptr);
+    return &statement_;
+  }
+  return nullptr;
+}
+
+EnvValue decodeEnvValue(std::string_view raw, std::vector<std::optional<EnvSpan>>* spans) {
+  EnvValue value;
+  std::size_t pos = 0;
+  ValueReader(raw, pos).read(value, spans);
+  EnvStatements rest(raw.substr(pos));
+  while (rest.next()) {
+  }
+  return value;
 }
 
 std::map<std::string, std::string> decodeEnv(std::string_view text) {
-  if (text.find('\r') == std::string_view::npos) return Decoder(text).run();
-  const std::string normalized = withLineFeeds(text);
-  return Decoder(normalized).run();
+  std::map<std::string, std::string> values;
+  EnvStatements statements(text);
+  while (const EnvStatement* s = statements.next()) {
+    values.insert_or_assign(std::string(s->name), std::string(s->value.text()));
+  }
+  return values;
 }
 
 }  // namespace varnel::config

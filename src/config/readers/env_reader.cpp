@@ -1,182 +1,267 @@
 #include "readers/env_reader.h"
 
-#include <optional>
-#include <string>
-#include <unordered_set>
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
 
 #include "model/limits.h"
 #include "model/messages.h"
 #include "model/read_error.h"
+#include "model/secrets.h"
 #include "model/text.h"
-#include "readers/env_decoder.h"
 #include "readers/readers.h"
 
 namespace varnel::config {
 
 namespace {
 
-constexpr std::string_view referenceBase = "VARNEL_REFERENCE_";
-constexpr std::string_view probeName = "CONFIGVALUE";
+constexpr std::string_view markerBase = "VARNEL_REFERENCE_";
 
 bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
-// `base` followed by as many more "_" as it takes not to occur in `text`:
-// one more than the longest run of "_" after any occurrence of `base`. The
-// base has no prefix that is also its suffix, so occurrences never overlap.
-std::string absentMarker(std::string_view base, std::string_view text) {
+// trimSpace, with the common case of a plain ASCII byte at each end decided
+// without decoding.
+std::string_view trimmed(std::string_view s) {
+  auto plain = [](char c) { return static_cast<unsigned char>(c) > ' ' && static_cast<unsigned char>(c) < 0x80; };
+  if (s.empty() || (plain(s.front()) && plain(s.back()))) return s;
+  return trimSpace(s);
+}
+
+// `markerBase` followed by as many more "_" as it takes not to occur in the
+// text with its backslashes removed (decoding drops backslashes, so a marker
+// spelt with escapes could appear in a decoded value): one more than the
+// longest run of "_" after any occurrence. The base has no prefix that is
+// also its suffix, so occurrences never overlap.
+std::string absentMarker(std::string_view text) {
+  std::string unescaped;
+  if (text.find('\\') != std::string_view::npos) {
+    unescaped.reserve(text.size());
+    for (char c : text) {
+      if (c != '\\') unescaped.push_back(c);
+    }
+    text = unescaped;
+  }
   std::size_t extra = 0;
-  for (std::size_t at = text.find(base); at != std::string_view::npos; at = text.find(base, at + base.size())) {
+  for (std::size_t at = text.find(markerBase); at != std::string_view::npos;
+       at = text.find(markerBase, at + markerBase.size())) {
     std::size_t run = 0;
-    while (at + base.size() + run < text.size() && text[at + base.size() + run] == '_') ++run;
+    while (at + markerBase.size() + run < text.size() && text[at + markerBase.size() + run] == '_') ++run;
     extra = std::max(extra, run + 1);
   }
-  return std::string(base) + std::string(extra, '_');
+  return std::string(markerBase) + std::string(extra, '_');
 }
 
-// Decoding drops backslashes, so a marker spelt with escapes in the file
-// would appear in a decoded value; the marker is chosen against the text with
-// its backslashes removed, which makes it absent from every decoded value.
-std::string withoutBackslashes(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c != '\\') out.push_back(c);
-  }
-  return out;
-}
-
-// The lines of the text, numbered from 1; CR LF ends a line like LF.
+// The lines of the text, numbered from 1; CR LF ends a line like LF, a lone
+// CR stays part of its line.
 class Lines {
  public:
-  explicit Lines(std::string_view text) : text_(withLineFeeds(text)), rest_(text_) {}
+  explicit Lines(std::string_view text) : text_(text) {}
 
-  std::optional<std::string_view> next() {
-    if (done_) return std::nullopt;
+  bool next(std::string_view& line) {
+    if (done_) return false;
     ++number_;
-    const std::size_t end = rest_.find('\n');
-    const std::string_view line = rest_.substr(0, end);
-    if (end == std::string_view::npos)
+    const std::size_t end = text_.find('\n', at_);
+    if (end == std::string_view::npos) {
+      line = text_.substr(at_);
+      at_ = text_.size();
       done_ = true;
-    else
-      rest_.remove_prefix(end + 1);
-    return line;
+    } else {
+      line = text_.substr(at_, end - at_);
+      if (line.ends_with('\r')) line.remove_suffix(1);
+      at_ = end + 1;
+    }
+    return true;
   }
 
   std::int64_t number() const { return number_; }
+  std::size_t position() const { return at_; }  // where the next line starts
 
  private:
-  std::string text_;
-  std::string_view rest_;
+  std::string_view text_;
+  std::size_t at_ = 0;
   std::int64_t number_ = 0;
   bool done_ = false;
 };
 
 class EnvReader {
  public:
-  EnvReader(Document& doc, std::string_view text) : doc_(doc) {
-    const std::string probe = text.find('\\') == std::string_view::npos ? std::string() : withoutBackslashes(text);
-    referencePrefix_ = absentMarker(referenceBase, probe.empty() ? text : std::string_view(probe));
+  EnvReader(Document& doc, std::string_view text) : doc_(doc), text_(text), lines_(text), statements_(text) {
+    const auto lineCount = std::size_t(std::count(text.begin(), text.end(), '\n')) + 1;
+    names_.reserve(std::min(lineCount, limits::entries));
   }
 
-  void read(std::string_view text) {
-    doc_.EnvReferences.clear();
-    doc_.envExpressions.emplace();
-    decoded_ = decodeEnv(text);
-    Lines lines(text);
-    while (const auto line = lines.next()) readLine(*line, lines);
+  EnvReading read() {
+    try {
+      std::string_view line;
+      while (lines_.next(line)) {
+        readLine(line);
+        catchUp(lines_.position());
+      }
+      catchUp(text_.size() + 1);
+    } catch (const ReadError&) {
+      finishAfterFailure();
+      throw;
+    }
+    setFinalValues();
+    return std::move(reading_);
   }
 
  private:
-  void readLine(std::string_view line, Lines& lines) {
-    const std::int64_t n = lines.number();
-    std::string_view t = trimSpace(line);
+  struct Variable {
+    std::string_view value;  // the decoder's latest value of the name
+  };
+
+  void readLine(std::string_view line) {
+    const std::int64_t n = lines_.number();
+    std::string_view t = trimmed(line);
     if (t.empty() || t.starts_with('#')) {
-      doc_.EnvLines.push_back(EnvLine{std::string(line), "", n});
+      doc_.AddEnvLine({}, n, !t.empty());
       return;
     }
-    if (t.size() >= 7 && t.starts_with("export "))
-      t = trimSpace(t.substr(7));
-    else
-      t = trimSpace(t);
+    if (t.size() >= 7 && t.starts_with("export ")) t = trimmed(t.substr(7));
     const std::size_t eq = t.find('=');
     if (eq == std::string_view::npos) {
-      doc_.Issue(severity::error, code::syntax, "", n, std::string(message::expectedAssignment));
+      doc_.Issue(Severity::error, Code::syntax, "", n, Message::expectedAssignment);
       return;
     }
     const std::string_view keyPart = t.substr(0, eq);
-    const std::string_view name = trimSpace(keyPart);
+    const std::string_view name = trimmed(keyPart);
     if (!envKey(name)) {
-      doc_.Issue(severity::error, code::syntax, "", n, std::string(message::invalidEnvName));
+      doc_.Issue(Severity::error, Code::syntax, "", n, Message::invalidEnvName);
       return;
     }
-    if (keyPart != name || line.starts_with(' ') || line.starts_with('\t')) {
-      doc_.Issue(severity::warning, code::whitespace, std::string(name), n, std::string(message::whitespace));
+    if (keyPart.size() != name.size() || line.starts_with(' ') || line.starts_with('\t')) {
+      doc_.Issue(Severity::warning, Code::whitespace, name, n, Message::whitespace);
     }
-    const std::string value = rawValue(trimSpace(t.substr(eq + 1)), lines);
-    readAssignment(std::string(name), value, n);
+    readAssignment(name, rawValue(trimmed(t.substr(eq + 1))), n);
   }
 
   // The value as written, continued over the following lines until its
-  // opening quote is closed.
-  static std::string rawValue(std::string_view first, Lines& lines) {
-    std::string value(first);
-    if (!value.starts_with('"') && !value.starts_with('\'')) return value;
+  // opening quote is closed: a view of the text where it stands there whole.
+  std::string_view rawValue(std::string_view first) {
+    if (!first.starts_with('"') && !first.starts_with('\'')) return first;
     std::size_t pos = 1;
-    while (!quoteClosed(value, pos)) {
-      const auto more = lines.next();
-      if (!more) throw ReadError(ReadFailure::syntax, "unclosed quoted value");
-      value.push_back('\n');
-      value.append(*more);
-    }
+    if (quoteClosed(first, pos)) return first;
+    std::string_view value = first;
+    bool whole = true;  // `value` is still a view of the text
+    std::string_view more;
+    do {
+      const char* end = value.data() + value.size();
+      if (!lines_.next(more)) throw ReadError(ReadFailure::syntax, "unclosed quoted value");
+      if (whole && end < text_.data() + text_.size() && *end == '\n' && more.data() == end + 1) {
+        value = std::string_view(value.data(), value.size() + 1 + more.size());
+      } else {
+        if (whole) joined_.assign(value);
+        whole = false;
+        joined_.append(1, '\n').append(more);
+        value = joined_;
+      }
+    } while (!quoteClosed(value, pos));
     return value;
   }
 
-  void readAssignment(std::string name, const std::string& value, std::int64_t n) {
-    ScannedReferences scan = scanEnvReferences(value, n);
+  void readAssignment(std::string_view name, std::string_view raw, std::int64_t n) {
+    ScannedReferences scan = scanEnvReferences(raw, n);
     referenceTotal_ += scan.references.size();
     if (referenceTotal_ > limits::envReferences) throw ReadError(ReadFailure::limit, "too many references");
-    std::vector<EnvReference>& refs = doc_.EnvReferences[name];
-    refs = std::move(scan.references);
-    (*doc_.envExpressions)[name] = expression(value, refs);
+    if (!scan.references.empty() && reading_.markerLength == 0) {
+      marker_ = absentMarker(text_);
+      reading_.markerLength = marker_.size();
+    }
+    std::vector<std::optional<EnvSpan>> places;
+    places.reserve(scan.references.size());
+    for (const EnvReference& ref : scan.references)
+      places.push_back(EnvSpan{std::size_t(ref.Start), std::size_t(ref.End)});
+    EnvValue expression = decodeEnvValue(raw, &places);
     if (scan.complex) {
-      doc_.Issue(severity::info, code::envExpression, name, n, std::string(message::envExpression));
+      doc_.Issue(Severity::info, Code::envExpression, name, n, Message::envExpression);
     }
-    doc_.EnvLines.push_back(EnvLine{"", name, n});
-    if (!seen_.insert(name).second) {
-      doc_.Issue(severity::warning, code::duplicate, name, n, std::string(message::duplicateEnv));
-      return;
+
+    auto found = names_.find(name);
+    if (found != names_.end()) {
+      doc_.Issue(Severity::warning, Code::duplicate, name, n, Message::duplicateEnv);
+    } else {
+      doc_.AddEnvLine(name, n);
+      doc_.Add(name, ValueType::string, {}, 0);
+      found = names_.emplace(name, std::uint32_t(variables_.size())).first;
+      variables_.emplace_back();
+      reading_.variables.emplace_back();
+      if (!pending_.empty()) {
+        if (const auto early = pending_.find(name); early != pending_.end()) {
+          variables_.back().value = early->second;
+          pending_.erase(early);
+        }
+      }
     }
-    const auto found = decoded_.find(name);
-    doc_.Add(std::move(name), "string", found == decoded_.end() ? std::string() : std::move(found->second), 0);
+    EnvVariable& variable = reading_.variables[found->second];
+    variable.references = std::move(scan.references);
+    variable.places = std::move(places);
+    variable.expression = keep(expression);
   }
 
-  // The decoded value with each reference replaced by its own token.
-  EnvExpression expression(std::string_view value, const std::vector<EnvReference>& refs) const {
-    EnvExpression e;
-    std::string tokenized(probeName);  // decoded as the one statement CONFIGVALUE=...
-    tokenized.push_back('=');
-    tokenized.reserve(tokenized.size() + value.size() + refs.size() * (referencePrefix_.size() + 12));
-    std::size_t at = 0;
-    for (std::size_t k = 0; k < refs.size(); ++k) {
-      std::string token = referencePrefix_ + std::to_string(k) + "_END";
-      tokenized.append(value, at, std::size_t(refs[k].Start) - at).append(token);
-      at = std::size_t(refs[k].End);
-      e.tokens.emplace(std::move(token), refs[k].Name);
-    }
-    tokenized.append(value, at);
+  // A view of a decoded value that lasts as long as the reading.
+  std::string_view keep(const EnvValue& value) {
+    const std::string_view text = value.text();
+    const std::less_equal<const char*> notAfter;
+    const bool inText = !value.owned && notAfter(text_.data(), text.data()) &&
+                        notAfter(text.data() + text.size(), text_.data() + text_.size());
+    return inText ? text : std::string_view(reading_.texts.emplace_back(text));
+  }
 
-    auto values = decodeEnv(tokenized);
-    const auto decoded = values.find(std::string(probeName));  // always there: it is the first statement
-    if (decoded != values.end()) e.value = std::move(decoded->second);
-    return e;
+  // Reads the decoder's statements up to `end`: each sets the latest value
+  // of its name, or waits for the name's first assignment. The decoder reads
+  // the whole file before anything else counts: when it refuses the file,
+  // nothing read stays and its failure is the one reported.
+  void catchUp(std::size_t end) {
+    while (statements_.position() < end) {
+      const EnvStatement* s = nullptr;
+      try {
+        s = statements_.next();
+      } catch (const ReadError&) {
+        decoderFailed_ = true;
+        doc_.Entries.clear();
+        doc_.Diagnostics.clear();
+        doc_.EnvLines.clear();
+        doc_.Valid = true;
+        throw;
+      }
+      if (!s) return;
+      const std::string_view text = keep(s->value);
+      if (const auto found = names_.find(s->name); found != names_.end()) {
+        variables_[found->second].value = text;
+      } else {
+        pending_.insert_or_assign(s->name, text);
+      }
+    }
+  }
+
+  void setFinalValues() {
+    for (std::size_t i = 0; i < variables_.size(); ++i) {
+      if (!variables_[i].value.empty()) doc_.SetValue(doc_.Entries[i], variables_[i].value);
+    }
+  }
+
+  // A failure of the line walk counts only when the decoder accepts the
+  // whole file; what was read then keeps the decoder's values.
+  void finishAfterFailure() {
+    if (decoderFailed_) return;
+    catchUp(text_.size() + 1);
+    setFinalValues();
   }
 
   Document& doc_;
-  std::string referencePrefix_;
-  std::map<std::string, std::string> decoded_;
-  std::unordered_set<std::string> seen_;
+  std::string_view text_;
+  Lines lines_;
+  EnvStatements statements_;
+  EnvReading reading_;
+  std::string marker_;
+  std::string joined_;                                              // a multi-line value that is not a view of the text
+  std::unordered_map<std::string_view, std::uint32_t> names_;       // name -> entry index
+  std::vector<Variable> variables_;                                 // by entry index
+  std::unordered_map<std::string_view, std::string_view> pending_;  // decoder values of names not met yet
   std::size_t referenceTotal_ = 0;
+  bool decoderFailed_ = false;
 };
 
 // Where the first "}" at or after a position stands, remembered between
@@ -200,6 +285,20 @@ class BraceFinder {
 };
 
 }  // namespace
+
+std::string EnvReading::marked(const EnvVariable& variable) const {
+  std::string marker(markerBase);
+  marker.resize(markerLength, '_');
+  std::string out;
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < variable.places.size(); ++k) {
+    const auto& place = variable.places[k];
+    if (!place) continue;
+    out.append(variable.expression, at, place->start - at).append(marker + std::to_string(k) + "_END");
+    at = place->end;
+  }
+  return out.append(variable.expression, at);
+}
 
 bool envKey(std::string_view name) {
   if (name.empty() || !(isAsciiLetter(name[0]) || name[0] == '_')) return false;
@@ -228,6 +327,8 @@ ScannedReferences scanEnvReferences(std::string_view value, std::int64_t line) {
   const bool quoted = value.starts_with('"');
   const std::int64_t shift = quoted ? 1 : 0;
   const std::string_view s = value.substr(std::size_t(shift));
+  // Nothing to find without a "$": the common case, decided by one search.
+  if (s.find('$') == std::string_view::npos) return out;
   BraceFinder braces(s);
   auto record = [&](std::string_view name, std::size_t start, std::size_t end) {
     out.references.push_back(
@@ -277,9 +378,6 @@ ScannedReferences scanEnvReferences(std::string_view value, std::int64_t line) {
   return out;
 }
 
-void parseEnv(Document& doc, std::string_view text) {
-  EnvReader reader(doc, text);
-  reader.read(text);
-}
+EnvReading parseEnv(Document& doc, std::string_view text) { return EnvReader(doc, text).read(); }
 
 }  // namespace varnel::config

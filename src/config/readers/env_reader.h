@@ -1,24 +1,43 @@
-// The pieces of the .env reader that other code and tests use on their own.
-// parseEnv itself (readers.h) walks the file line by line, adds one "string"
-// entry per variable with its final value, and fills EnvLines, EnvReferences
-// and envExpressions for the reference diagnosis; values are decoded but
-// never expanded there.
+// The .env reader. parseEnv walks the file once: each line is checked for
+// what needs line numbers and strict names, and the value decoder reads the
+// same statements in step with it (env_decoder.h), so no text is read twice
+// and nothing is decoded ahead into a map. It adds one "string" entry per
+// variable with its final value (the decoder's last assignment of the name),
+// and records the line findings and the example generator's lines. Values
+// are decoded but never expanded: what the reference diagnosis needs is
+// handed back in an EnvReading, which lives only as long as the parse.
 //
 // parseEnv fails (throws ReadError) only to stop the whole parse: a syntax
-// failure when the decoder rejects the file or one value, or for a quoted
-// value that never closes; a limit failure for more than 100000 references
-// in the file and at the entry limit. Line-level problems are diagnostics and reading goes on.
+// failure when the decoder rejects the file (then nothing read stays in the
+// document, as if the file had been refused before its lines were walked)
+// or one value, or for a quoted value that never closes; a limit failure for
+// more than 100000 references in the file and at the entry limit.
+// Line-level problems are diagnostics and reading goes on.
 // Everything here is pure; safe to call from any thread.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/document.h"
+#include "readers/env_decoder.h"
 
 namespace varnel::config {
+
+// One $NAME or ${NAME} in a .env value; offsets count bytes of the raw value
+// text after the "=", an opening quote included.
+struct EnvReference {
+  std::string Name;
+  std::int64_t Line = 0;
+  std::int64_t Start = 0;
+  std::int64_t End = 0;
+  bool operator==(const EnvReference&) const = default;
+};
 
 // A name the reader accepts: an ASCII letter or "_", then ASCII letters,
 // digits or "_".
@@ -40,5 +59,31 @@ struct ScannedReferences {
 // `line` is the line on which the assignment starts; a reference's line
 // counts the line feeds met on the way. Single-quoted values are literal.
 ScannedReferences scanEnvReferences(std::string_view value, std::int64_t line);
+
+// The last assignment of one variable as the line walk read it.
+struct EnvVariable {
+  std::vector<EnvReference> references;
+  // The assignment's value decoded on its own; each reference's place in it,
+  // or none where the decoder dropped the reference's text.
+  std::string_view expression;
+  std::vector<std::optional<EnvSpan>> places;
+};
+
+// What the reader hands the reference diagnosis. Its views point into the
+// parsed text and into its own storage.
+struct EnvReading {
+  std::vector<EnvVariable> variables;  // by entry index
+  // Length of the text the expansion's size bound counts for a reference
+  // before it is replaced: a marker that does not occur in the file, its
+  // number and "_END".
+  std::size_t markerLength = 0;
+  std::deque<std::string> texts;  // decoded values the parsed text does not hold
+
+  // The expression with each placed reference k written as the marker
+  // followed by k and "_END": how the bound sees it.
+  std::string marked(const EnvVariable& variable) const;
+};
+
+EnvReading parseEnv(Document& doc, std::string_view text);
 
 }  // namespace varnel::config

@@ -25,32 +25,23 @@ struct frame {
   std::size_t next;  // its next reference to follow
 };
 
-// One token of an expression found in its value.
-struct TokenHit {
-  std::size_t at;
-  std::size_t length;
-  std::size_t source;  // position of the referenced variable in Entries
-};
-
 const std::vector<EnvReference> noReferences;
 
-// The text the reference tokens start with: a token minus its "%d_END" tail.
-std::string_view tokenPrefix(std::string_view token) {
-  token.remove_suffix(4);  // "_END"
-  while (!token.empty() && token.back() >= '0' && token.back() <= '9') token.remove_suffix(1);
-  return token;
+std::size_t decimalDigits(std::size_t k) {
+  std::size_t digits = 1;
+  while (k >= 10) k /= 10, ++digits;
+  return digits;
 }
 
 class ReferenceDiagnosis {
  public:
-  explicit ReferenceDiagnosis(Document& doc) : doc_(doc) {
+  ReferenceDiagnosis(Document& doc, const EnvReading& reading) : doc_(doc), reading_(reading) {
     const std::size_t n = doc.Entries.size();
     position_.reserve(n);
     references_.resize(n, &noReferences);
     for (std::size_t i = 0; i < n; ++i) {
       position_.emplace(doc.Entries[i].Key, i);
-      const auto found = doc.EnvReferences.find(doc.Entries[i].Key);
-      if (found != doc.EnvReferences.end()) references_[i] = &found->second;
+      if (i < reading.variables.size()) references_[i] = &reading.variables[i].references;
       sorted_.push_back(i);
     }
     std::sort(sorted_.begin(), sorted_.end(),
@@ -65,7 +56,6 @@ class ReferenceDiagnosis {
       if (state_[key] == Walk::absent) walkFrom(key);
     }
     propagateSecrets();
-    doc_.envExpressions.reset();
   }
 
  private:
@@ -76,12 +66,10 @@ class ReferenceDiagnosis {
     return found == position_.end() ? undefined : found->second;
   }
 
-  const std::string& keyOf(std::size_t i) const { return doc_.Entries[i].Key; }
+  std::string_view keyOf(std::size_t i) const { return doc_.Entries[i].Key; }
 
-  void warn(std::string_view code, std::size_t key, std::int64_t line, std::string message,
-            std::string_view reference) {
-    doc_.Issue(severity::warning, code, keyOf(key), line, std::move(message));
-    doc_.Diagnostics.back().Reference = std::string(reference);
+  void warn(Code code, std::size_t key, std::int64_t line, Message message, std::string_view reference = {}) {
+    doc_.Issue(Severity::warning, code, keyOf(key), line, message, reference);
   }
 
   void reportUnresolved() {
@@ -89,7 +77,7 @@ class ReferenceDiagnosis {
       std::unordered_set<std::string_view> reported;
       for (const EnvReference& ref : *references_[key]) {
         if (find(ref.Name) != undefined || !reported.insert(ref.Name).second) continue;
-        warn(code::unresolvedReference, key, ref.Line, fillMessage(message::unresolvedReference, ref.Name), ref.Name);
+        warn(Code::unresolvedReference, key, ref.Line, Message::unresolvedReference, ref.Name);
       }
     }
   }
@@ -112,7 +100,7 @@ class ReferenceDiagnosis {
       const std::size_t target = find(ref.Name);
       if (target == undefined || state_[target] == Walk::done) continue;
       if (state_[target] == Walk::inProgress) {
-        warn(code::cyclicReference, top.key, ref.Line, fillMessage(message::cyclicReference, ref.Name), ref.Name);
+        warn(Code::cyclicReference, top.key, ref.Line, Message::cyclicReference, ref.Name);
         continue;
       }
       state_[target] = Walk::inProgress;
@@ -120,52 +108,44 @@ class ReferenceDiagnosis {
     }
   }
 
-  // The tokens that stand in the expression's value, in text order.
-  std::vector<TokenHit> tokenHits(const EnvExpression& e) const {
-    std::vector<TokenHit> hits;
-    if (e.tokens.empty()) return hits;
-    const std::string_view text = e.value;
-    const std::string_view prefix = tokenPrefix(e.tokens.begin()->first);
-    std::string token;
-    for (std::size_t at = text.find(prefix); at != std::string_view::npos; at = text.find(prefix, at + 1)) {
-      std::size_t end = at + prefix.size();
-      while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
-      if (text.substr(end, 4) != "_END") continue;
-      token.assign(text, at, end + 4 - at);
-      const auto found = e.tokens.find(token);
-      if (found == e.tokens.end()) continue;
-      hits.push_back(TokenHit{at, token.size(), find(found->second)});
-      at = end + 3;
-    }
-    return hits;
-  }
-
-  // The length the value reaches when its tokens are replaced one after the
-  // other, or nothing when one replacement would pass the bound. Only the
+  // The length the value reaches when its references are replaced one after
+  // the other, or nothing when one replacement would pass the bound. The
+  // bound counts each reference not yet replaced as its marker (see
+  // EnvReading), replaced in the order of the markers' texts. Only the
   // figures are computed: no text is built before the bounds are known.
-  std::optional<std::size_t> expandedLength(const EnvExpression& e, const std::vector<TokenHit>& hits) const {
-    std::unordered_map<std::string_view, std::size_t> perToken;
-    for (const TokenHit& hit : hits) ++perToken[std::string_view(e.value).substr(hit.at, hit.length)];
-    std::uint64_t length = e.value.size();
-    for (const auto& [token, name] : e.tokens) {
-      const auto count = perToken.find(token);
-      const std::uint64_t times = count == perToken.end() ? 0 : count->second;
-      const std::uint64_t with = doc_.Entries[find(name)].Value.size();
+  std::optional<std::size_t> expandedLength(const EnvVariable& v) const {
+    const std::size_t count = v.places.size();
+    auto markerLength = [&](std::size_t k) { return reading_.markerLength + decimalDigits(k) + 4; };
+    std::uint64_t length = v.expression.size();
+    for (std::size_t k = 0; k < count; ++k) {
+      if (v.places[k]) length += markerLength(k) - (v.places[k]->end - v.places[k]->start);
+    }
+    std::vector<std::size_t> order(count);
+    for (std::size_t k = 0; k < count; ++k) order[k] = k;
+    if (count > 1) {
+      std::vector<std::string> tails(count);
+      for (std::size_t k = 0; k < count; ++k) tails[k] = std::to_string(k) + "_END";
+      std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return tails[a] < tails[b]; });
+    }
+    for (std::size_t k : order) {
+      const std::uint64_t times = v.places[k] ? 1 : 0;
+      const std::uint64_t with = doc_.Entries[find(v.references[k].Name)].Value.size();
       if (length + with * times > limits::envExpandedBytes) return std::nullopt;
-      length = length - times * token.size() + times * with;
+      length = length - times * markerLength(k) + times * with;
     }
     return std::size_t(length);
   }
 
-  std::string build(const EnvExpression& e, const std::vector<TokenHit>& hits, std::size_t length) const {
+  std::string build(const EnvVariable& v, std::size_t length) const {
     std::string out;
     out.reserve(length);
     std::size_t at = 0;
-    for (const TokenHit& hit : hits) {
-      out.append(e.value, at, hit.at - at).append(doc_.Entries[hit.source].Value);
-      at = hit.at + hit.length;
+    for (std::size_t k = 0; k < v.places.size(); ++k) {
+      if (!v.places[k]) continue;
+      out.append(v.expression, at, v.places[k]->start - at).append(doc_.Entries[find(v.references[k].Name)].Value);
+      at = v.places[k]->end;
     }
-    out.append(e.value, at);
+    out.append(v.expression, at);
     return out;
   }
 
@@ -174,20 +154,20 @@ class ReferenceDiagnosis {
       const std::size_t target = find(ref.Name);
       if (target == undefined || !expanded_[target]) return;  // reported already, or another variable's problem
     }
-    const auto found = doc_.envExpressions->find(keyOf(key));
-    if (found == doc_.envExpressions->end()) return;
-    const EnvExpression& e = found->second;
-    const std::vector<TokenHit> hits = tokenHits(e);
-    const std::optional<std::size_t> length = expandedLength(e, hits);
+    if (key >= reading_.variables.size()) return;
+    const EnvVariable& v = reading_.variables[key];
+    const std::optional<std::size_t> length = expandedLength(v);
     if (!length || expansionTotal_ + *length > limits::envExpandedBytes) {
-      warn(code::referenceLimit, key, 0, std::string(message::referenceLimit), "");
+      warn(Code::referenceLimit, key, 0, Message::referenceLimit);
       return;
     }
     expansionTotal_ += *length;
     Entry& entry = doc_.Entries[key];
-    entry.Value = build(e, hits, *length);
-    entry.Empty = isBlank(entry.Value);
-    entry.Secret = PossibleSecret(entry.Key, entry.Value);
+    if (v.references.empty()) {
+      if (entry.Value != v.expression) doc_.SetValue(entry, v.expression);
+    } else {
+      doc_.SetValue(entry, build(v, *length));
+    }
     expanded_[key] = true;
   }
 
@@ -216,6 +196,7 @@ class ReferenceDiagnosis {
   }
 
   Document& doc_;
+  const EnvReading& reading_;
   std::unordered_map<std::string_view, std::size_t> position_;  // views into the entry keys, which never move
   std::vector<const std::vector<EnvReference>*> references_;
   std::vector<std::size_t> sorted_;
@@ -226,9 +207,6 @@ class ReferenceDiagnosis {
 
 }  // namespace
 
-void diagnoseReferences(Document& doc) {
-  if (!doc.envExpressions) doc.envExpressions.emplace();
-  ReferenceDiagnosis(doc).run();
-}
+void diagnoseReferences(Document& doc, const EnvReading& reading) { ReferenceDiagnosis(doc, reading).run(); }
 
 }  // namespace varnel::config

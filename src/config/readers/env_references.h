@@ -5,10 +5,10 @@
 // possible secret, directly or through others, as a possible secret.
 //
 // The parse driver calls diagnoseReferences once, after parseEnv, and only
-// for a document without an error diagnostic. It reads Entries,
-// EnvReferences and envExpressions, changes entry values and their Empty and
-// Secret flags, appends "unresolved reference", "cyclic reference" and
-// "reference limit" warnings, and drops envExpressions at the end.
+// for a document without an error diagnostic, with what parseEnv handed
+// back. It reads Entries and the reading, changes entry values and their
+// Empty and Secret flags, and appends "unresolved reference", "cyclic
+// reference" and "reference limit" warnings.
 //
 // Nothing here fails. The walk is iterative, so a chain of any length is
 // safe; no expanded text above 16 MiB is ever built, for one replacement or
@@ -16,9 +16,10 @@
 #pragma once
 
 #include "model/document.h"
+#include "readers/env_reader.h"
 
 namespace varnel::config {
 
-void diagnoseReferences(Document& doc);
+void diagnoseReferences(Document& doc, const EnvReading& reading);
 
 }  // namespace varnel::config

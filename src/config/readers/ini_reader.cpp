@@ -16,7 +16,7 @@ std::string_view trimLeft(std::string_view text) {
 }
 
 struct KeyName {
-  std::string name;
+  std::string_view name;
   std::string_view rest;  // the text after the delimiter
 };
 
@@ -32,69 +32,18 @@ KeyName keyName(std::string_view line) {
   if (!quote.empty()) {
     const std::size_t close = line.find(quote, quote.size());
     if (close == std::string_view::npos) throw IniError("INI key name without its closing quote");
-    key.name = std::string(line.substr(quote.size(), close - quote.size()));
+    key.name = line.substr(quote.size(), close - quote.size());
     afterName = line.substr(close + quote.size());
   }
   const std::size_t delimiter = afterName.find_first_of("=:");
   if (delimiter == std::string_view::npos) throw IniError("INI text that is neither a header nor an assignment");
   if (quote.empty()) {
     if (delimiter == 0) throw IniError("INI assignment without a key name");
-    key.name = std::string(trimSpace(afterName.substr(0, delimiter)));
+    key.name = trimSpace(afterName.substr(0, delimiter));
   }
   key.rest = afterName.substr(delimiter + 1);
   return key;
 }
-
-// The lines of the text one at a time, for values that take more than one.
-class Lines {
- public:
-  explicit Lines(std::string_view text) : text_(text) {}
-
-  bool next(std::string_view& line) {
-    if (done_) return false;
-    const std::size_t end = text_.find('\n', at_);
-    done_ = end == std::string_view::npos;
-    line = text_.substr(at_, done_ ? std::string_view::npos : end - at_);
-    if (!done_ && line.ends_with('\r')) line.remove_suffix(1);
-    at_ = end + 1;
-    return true;
-  }
-
-  // A value opened by `quote` on the current line, `tail` being what follows
-  // the opening quote.
-  std::string quotedValue(std::string_view tail, std::string_view quote) {
-    std::size_t close = tail.rfind(quote);
-    if (close != std::string_view::npos) return std::string(tail.substr(0, close));
-    std::string value(tail);
-    std::string_view line;
-    while (next(line)) {
-      value.push_back('\n');
-      close = line.rfind(quote);
-      if (close != std::string_view::npos) return value.append(line.substr(0, close));
-      value.append(line);
-    }
-    throw IniError("INI quoted value that never closes", quote);
-  }
-
-  // A trimmed value ending in a backslash, joined with the lines after it.
-  std::string continuedValue(std::string_view trimmed) {
-    std::string value(trimmed);
-    std::string_view line;
-    while (!value.empty() && value.back() == '\\') {
-      value.pop_back();
-      if (!next(line)) break;
-      const std::string_view more = trimSpace(line);
-      if (more.empty()) break;
-      value.append(more);
-    }
-    return value;
-  }
-
- private:
-  std::string_view text_;
-  std::size_t at_ = 0;
-  bool done_ = false;
-};
 
 // Where `marker` first follows a space. Searched for the marker itself, which
 // is rare, rather than for the space, which is not.
@@ -116,53 +65,26 @@ std::string withoutInlineComment(std::string_view value) {
   return std::string(value);
 }
 
-std::string readValue(std::string_view rest, Lines& lines) {
-  const std::string_view value = trimLeft(rest);
-  if (value.starts_with(tripleQuote)) return lines.quotedValue(value.substr(3), tripleQuote);
-  if (value.starts_with('`')) return lines.quotedValue(value.substr(1), "`");
-  const std::string_view trimmed = trimSpace(value);
-  if (trimmed.ends_with('\\')) return lines.continuedValue(trimmed);
-  return withoutInlineComment(trimmed);
-}
-
 class Loader {
  public:
-  explicit Loader(bool keep) : keep_(keep) {}
-
   IniFile run(std::string_view text) {
-    Lines lines(text);
+    IniLines lines(text);
     file_.sections.reserve(2);
     file_.sections.push_back(IniSection{"DEFAULT", {}});
-    std::string_view raw;
-    while (lines.next(raw)) {
-      const std::string_view line = trimLeft(raw);
-      if (line.empty() || line[0] == '#' || line[0] == ';') continue;
-      if (line[0] == '[') {
-        header(line);
-      } else {
-        assignment(line, lines);
+    IniLines::Line line;
+    while (lines.next(line)) {
+      if (line.kind == IniLines::Kind::header) {
+        file_.sections.push_back(IniSection{std::string(line.name), {}});
+        keyIndex_.clear();
+      } else if (line.kind == IniLines::Kind::assignment) {
+        std::string name = line.name == "-" ? "#" + std::to_string(++dashKeys_) : std::string(line.name);
+        store(std::move(name), std::move(line.value));
       }
     }
     return std::move(file_);
   }
 
  private:
-  void header(std::string_view line) {
-    const std::size_t close = line.rfind(']');
-    if (close == std::string_view::npos) throw IniError("INI section header without \"]\"");
-    if (close == 1) throw IniError("INI section header without a name");
-    if (!keep_) return;
-    file_.sections.push_back(IniSection{std::string(line.substr(1, close - 1)), {}});
-    keyIndex_.clear();
-  }
-
-  void assignment(std::string_view line, Lines& lines) {
-    KeyName key = keyName(line);
-    if (key.name == "-") key.name = "#" + std::to_string(++dashKeys_);
-    std::string value = readValue(key.rest, lines);
-    if (keep_) store(std::move(key.name), std::move(value));
-  }
-
   void store(std::string name, std::string value) {
     std::vector<IniKey>& keys = file_.sections.back().keys;
     // Most loads hold one key; the index is built only for long sections.
@@ -187,7 +109,6 @@ class Loader {
     keys.push_back(IniKey{std::move(name), std::move(value)});
   }
 
-  const bool keep_;
   IniFile file_;
   std::unordered_map<std::string, std::size_t> keyIndex_;  // of the current section, once it is long
   int dashKeys_ = 0;
@@ -195,8 +116,83 @@ class Loader {
 
 }  // namespace
 
-IniFile loadIni(std::string_view text) { return Loader(true).run(text); }
+IniFile loadIni(std::string_view text) { return Loader().run(text); }
 
-void checkIni(std::string_view text) { Loader(false).run(text); }
+bool IniLines::take(std::string_view& line) {
+  if (done_) return false;
+  ++number_;
+  const std::size_t end = text_.find('\n', at_);
+  done_ = end == std::string_view::npos;
+  line = text_.substr(at_, done_ ? std::string_view::npos : end - at_);
+  if (!done_ && line.ends_with('\r')) line.remove_suffix(1);
+  at_ = done_ ? text_.size() : end + 1;
+  last_ = line;
+  return true;
+}
+
+// A value opened by `quote` on the current line, `tail` being what follows
+// the opening quote.
+std::string IniLines::quotedValue(std::string_view tail, std::string_view quote) {
+  std::size_t close = tail.rfind(quote);
+  if (close != std::string_view::npos) return std::string(tail.substr(0, close));
+  std::string value(tail);
+  std::string_view line;
+  while (take(line)) {
+    value.push_back('\n');
+    close = line.rfind(quote);
+    if (close != std::string_view::npos) return value.append(line.substr(0, close));
+    value.append(line);
+  }
+  throw IniError("INI quoted value that never closes", quote);
+}
+
+// A trimmed value ending in a backslash, joined with the lines after it.
+std::string IniLines::continuedValue(std::string_view trimmed) {
+  std::string value(trimmed);
+  std::string_view line;
+  while (!value.empty() && value.back() == '\\') {
+    value.pop_back();
+    if (!take(line)) break;
+    const std::string_view more = trimSpace(line);
+    if (more.empty()) break;
+    value.append(more);
+  }
+  return value;
+}
+
+std::string IniLines::readValue(std::string_view rest) {
+  const std::string_view value = trimLeft(rest);
+  if (value.starts_with(tripleQuote)) return quotedValue(value.substr(3), tripleQuote);
+  if (value.starts_with('`')) return quotedValue(value.substr(1), "`");
+  const std::string_view trimmed = trimSpace(value);
+  if (trimmed.ends_with('\\')) return continuedValue(trimmed);
+  return withoutInlineComment(trimmed);
+}
+
+bool IniLines::next(Line& out) {
+  std::string_view raw;
+  if (!take(raw)) return false;
+  out.raw = raw;
+  out.number = number_;
+  out.value.clear();
+  const std::string_view line = trimLeft(raw);
+  if (line.empty() || line[0] == '#' || line[0] == ';') {
+    out.kind = Kind::skipped;
+    return true;
+  }
+  if (line[0] == '[') {
+    const std::size_t close = line.rfind(']');
+    if (close == std::string_view::npos) throw IniError("INI section header without \"]\"");
+    if (close == 1) throw IniError("INI section header without a name");
+    out.kind = Kind::header;
+    out.name = line.substr(1, close - 1);
+    return true;
+  }
+  const KeyName key = keyName(line);
+  out.kind = Kind::assignment;
+  out.name = key.name;
+  out.value = readValue(key.rest);
+  return true;
+}
 
 }  // namespace varnel::config

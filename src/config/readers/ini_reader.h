@@ -17,12 +17,16 @@
 //   pair of enclosing quotes (' or ") that occurs nowhere else is dropped.
 // - A key assigned twice in one section keeps the later value.
 //
+// IniLines reads a text by these rules one line at a time, for the loader
+// and for parseINI, which walks the same lines once to number them.
+//
 // Failures: loadIni throws IniError for a header without "]" or without a
 // name, a line without "=" or ":", an empty or unclosed key name, and a
 // quoted value that never closes; its messages name no line. Pure; safe to
 // call from any thread.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,7 +61,41 @@ class IniError : public ReadError {
 // Lines end at LF; a CR before the LF is dropped.
 IniFile loadIni(std::string_view text);
 
-// Throws exactly what loadIni would, without keeping what it reads.
-void checkIni(std::string_view text);
+// The lines of an INI text, numbered from 1, read by the rules above.
+class IniLines {
+ public:
+  explicit IniLines(std::string_view text) : text_(text) {}
+
+  enum class Kind { skipped, header, assignment };
+  struct Line {
+    Kind kind = Kind::skipped;
+    std::string_view raw;   // the line as written, without its line end
+    std::string_view name;  // header: the section name; assignment: the key name as written
+    std::string value;      // assignment: the value, over as many lines as it takes
+    std::int64_t number = 0;
+  };
+
+  // Reads the next line, and for an assignment the lines its value takes.
+  // False at the end of the text.
+  bool next(Line& out);
+
+  // Whether another line follows the last one read.
+  bool more() const { return !done_; }
+
+  // The last line read, a value's own lines included.
+  std::string_view lastLine() const { return last_; }
+
+ private:
+  bool take(std::string_view& line);
+  std::string quotedValue(std::string_view tail, std::string_view quote);
+  std::string continuedValue(std::string_view trimmed);
+  std::string readValue(std::string_view rest);
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+  std::int64_t number_ = 0;
+  std::string_view last_;
+  bool done_ = false;
+};
 
 }  // namespace varnel::config

@@ -13,20 +13,23 @@ namespace {
 
 using Kind = JsonToken::Kind;
 
-GenericValue readValue(Document& doc, JsonTokenizer& tokens, const PendingPath& where, std::int64_t depth);
+GenericValue readValue(Document& doc, JsonTokenizer& tokens, const PendingPath& where, std::int64_t depth,
+                       std::int64_t& nodes);
 
-GenericList readList(Document& doc, JsonTokenizer& tokens, const PendingPath& where, std::int64_t depth) {
+GenericList readList(Document& doc, JsonTokenizer& tokens, const PendingPath& where, std::int64_t depth,
+                     std::int64_t& nodes) {
   const std::string path = where.text();
   GenericList list;
   while (tokens.more()) {
-    list.push_back(readValue(doc, tokens, PendingPath(path, list.size()), depth + 1));
+    list.push_back(readValue(doc, tokens, PendingPath(path, list.size()), depth + 1, nodes));
     if (list.size() > limits::nodes) throw ReadError(ReadFailure::limit, "too many entries");
   }
   tokens.next();  // the closing bracket
   return list;
 }
 
-GenericMap readMap(Document& doc, JsonTokenizer& tokens, const PendingPath& where, std::int64_t depth) {
+GenericMap readMap(Document& doc, JsonTokenizer& tokens, const PendingPath& where, std::int64_t depth,
+                   std::int64_t& nodes) {
   const std::string path = where.text();
   MapBuilder members;
   while (tokens.more()) {
@@ -35,17 +38,18 @@ GenericMap readMap(Document& doc, JsonTokenizer& tokens, const PendingPath& wher
     bool repeated = false;
     GenericMap::value_type& member = members.member(name.text, repeated);
     if (repeated) {
-      doc.Issue(severity::warning, code::duplicate, Child(path, member.first), 0, std::string(message::duplicateKey));
+      doc.Issue(Severity::warning, Code::duplicate, Child(path, member.first), 0, Message::duplicateKey);
     }
     // The name as stored: the token's text does not outlive the next token.
-    member.second = readValue(doc, tokens, PendingPath(path, member.first), depth + 1);
+    member.second = readValue(doc, tokens, PendingPath(path, member.first), depth + 1, nodes);
   }
   tokens.next();  // the closing brace
   return std::move(members).take();
 }
 
-GenericValue readValue(Document& doc, JsonTokenizer& tokens, const PendingPath& where, std::int64_t depth) {
-  if (++doc.nodes > limits::nodes) throw ReadError(ReadFailure::limit, "too many entries");
+GenericValue readValue(Document& doc, JsonTokenizer& tokens, const PendingPath& where, std::int64_t depth,
+                       std::int64_t& nodes) {
+  if (++nodes > limits::nodes) throw ReadError(ReadFailure::limit, "too many entries");
   if (depth > limits::depth) throw ReadError(ReadFailure::limit, "too many levels");
   const JsonToken token = tokens.next();
   switch (token.kind) {
@@ -53,28 +57,30 @@ GenericValue readValue(Document& doc, JsonTokenizer& tokens, const PendingPath& 
     case Kind::number: return JsonNumber{std::string(token.text)};
     case Kind::boolean: return token.flag;
     case Kind::null: return Null{};
-    case Kind::beginArray: return readList(doc, tokens, where, depth);
-    case Kind::beginObject: return readMap(doc, tokens, where, depth);
+    case Kind::beginArray: return readList(doc, tokens, where, depth, nodes);
+    case Kind::beginObject: return readMap(doc, tokens, where, depth, nodes);
     default: throw ReadError(ReadFailure::syntax, "unexpected delimiter");
   }
 }
 
 }  // namespace
 
-GenericValue jsonValue(Document& doc, JsonTokenizer& tokens, const std::string& path, std::int64_t depth) {
-  return readValue(doc, tokens, PendingPath(path), depth);
+GenericValue jsonValue(Document& doc, JsonTokenizer& tokens, const std::string& path, std::int64_t depth,
+                       std::int64_t& nodes) {
+  return readValue(doc, tokens, PendingPath(path), depth, nodes);
 }
 
-GenericValue readJsonText(Document& doc, std::string_view text) {
+ValueTree readJsonText(Document& doc, std::string_view text) {
   JsonTokenizer tokens(text);
-  GenericValue value = jsonValue(doc, tokens, "", 0);
+  std::int64_t nodes = 0;
+  GenericValue value = jsonValue(doc, tokens, "", 0, nodes);
   bool onlyEnd = false;
   try {
     onlyEnd = tokens.next().kind == Kind::end;
   } catch (const ReadError&) {
   }
   if (!onlyEnd) throw ReadError(ReadFailure::syntax, "expected exactly one JSON value");
-  return value;
+  return ValueTree{std::move(value), nodes};
 }
 
 }  // namespace varnel::config

@@ -6,6 +6,8 @@
 #include "model/messages.h"
 #include "model/read_error.h"
 #include "model/text.h"
+#include "readers/env_reader.h"
+#include "readers/env_references.h"
 #include "readers/readers.h"
 
 namespace varnel::config {
@@ -21,39 +23,39 @@ std::int64_t failureLine(const ReadError& error, std::string_view text) {
   return 1 + std::count(upTo.begin(), upTo.end(), '\n');
 }
 
-std::string failureMessage(ReadFailure failure, std::string_view format) {
+Message failureMessage(ReadFailure failure) {
   switch (failure) {
-    case ReadFailure::limit: return std::string(message::structuralLimits);
-    case ReadFailure::multipleYamlDocuments: return std::string(message::multipleYaml);
-    case ReadFailure::yamlMergeKey: return std::string(message::yamlMerge);
+    case ReadFailure::limit: return Message::structuralLimits;
+    case ReadFailure::multipleYamlDocuments: return Message::multipleYaml;
+    case ReadFailure::yamlMergeKey: return Message::yamlMerge;
     case ReadFailure::syntax: break;
   }
+  return Message::syntax;
+}
+
+std::string upperCase(std::string_view format) {
   std::string upper(format);
   std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return char(c - 'a' + 'A'); });
-  return std::string(message::syntaxHead) + upper + std::string(message::syntaxTail);
+  return upper;
 }
 
 // Runs the reader; a structured format returns its tree for Normalize.
-std::optional<GenericValue> runReader(Document& doc, std::string_view text) {
-  if (doc.Format == "env") {
-    parseEnv(doc, text);
-    return std::nullopt;
-  }
+std::optional<ValueTree> runReader(Document& doc, std::string_view text) {
   if (doc.Format == "ini") {
     parseINI(doc, text);
     return std::nullopt;
   }
   if (doc.Format == "json") return readJsonText(doc, text);
   if (doc.Format == "yaml") return readYamlStream(doc, text);
-  return decodeToml(doc, text);
+  return decodeToml(text);
 }
 
 void postPass(Document& doc) {
   for (const Entry& e : doc.Entries) {
-    if (e.Empty) doc.Issue(severity::warning, code::empty, e.Key, 0, std::string(message::empty));
-    if (e.Secret) doc.Issue(severity::warning, code::secret, e.Key, 0, std::string(message::secret));
+    if (e.Empty) doc.Issue(Severity::warning, Code::empty, e.Key, 0, Message::empty);
+    if (e.Secret) doc.Issue(Severity::warning, Code::secret, e.Key, 0, Message::secret);
   }
-  doc.Issue(severity::info, code::summary, "", 0, fillMessage(message::summary, std::to_string(doc.Entries.size())));
+  doc.Issue(Severity::info, Code::summary, "", 0, Message::summary, std::to_string(doc.Entries.size()));
 }
 
 Document parseBytes(std::string_view path, std::string_view data, std::string* owned) {
@@ -64,39 +66,57 @@ Document parseBytes(std::string_view path, std::string_view data, std::string* o
   doc.SourceBytes = std::int64_t(data.size());
 
   if (doc.Format.empty()) {
-    doc.Issue(severity::error, code::format, "", 0, std::string(message::unsupportedFormat));
+    doc.Issue(Severity::error, Code::format, "", 0, Message::unsupportedFormat);
     return doc;
   }
   if (data.size() > limits::fileBytes) {
-    doc.Issue(severity::error, code::limit, "", 0, std::string(message::fileTooLarge));
+    doc.Issue(Severity::error, Code::limit, "", 0, Message::fileTooLarge);
     return doc;
   }
   std::string_view text = data;
   if (text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
   if (text.find('\0') != std::string_view::npos || !isValidUtf8(text)) {
-    doc.Issue(severity::error, code::encoding, "", 0, std::string(message::encoding));
+    doc.Issue(Severity::error, Code::encoding, "", 0, Message::encoding);
     return doc;
   }
 
-  std::optional<GenericValue> tree;
+  auto failed = [&](const ReadError& error) {
+    const Message message = failureMessage(error.kind);
+    doc.Issue(Severity::error, Code::syntax, "", failureLine(error, text), message,
+              message == Message::syntax ? upperCase(doc.Format) : std::string());
+  };
+  if (doc.Format == "env") {
+    // The reading points into the text, which stays until references are
+    // diagnosed.
+    try {
+      const EnvReading reading = parseEnv(doc, text);
+      if (doc.Valid) diagnoseReferences(doc, reading);
+    } catch (const ReadError& error) {
+      failed(error);
+      return doc;
+    }
+    postPass(doc);
+    return doc;
+  }
+
+  std::optional<ValueTree> tree;
   try {
     tree = runReader(doc, text);
     if (owned != nullptr) std::string().swap(*owned);
   } catch (const ReadError& error) {
-    doc.Issue(severity::error, code::syntax, "", failureLine(error, text), failureMessage(error.kind, doc.Format));
+    failed(error);
     return doc;
   }
   if (tree) {
     // The readers counted the tree's values: one entry each, at most.
-    doc.Entries.reserve(std::size_t(std::min<std::int64_t>(doc.nodes, std::int64_t(limits::entries))));
+    doc.Entries.reserve(std::size_t(std::min<std::int64_t>(tree->nodes, std::int64_t(limits::entries))));
     try {
-      doc.Normalize(std::move(*tree), "", 0);
+      doc.Normalize(std::move(tree->value));
     } catch (const ReadError&) {
-      doc.Issue(severity::error, code::limit, "", 0, std::string(message::structuralLimits));
+      doc.Issue(Severity::error, Code::limit, "", 0, Message::structuralLimits);
     }
     tree.reset();  // the entries are all that is kept; free the tree before the post-pass
   }
-  if (doc.Format == "env" && doc.Valid) diagnoseReferences(doc);
   postPass(doc);
   return doc;
 }

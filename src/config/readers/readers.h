@@ -1,8 +1,9 @@
 // The entry points of the five readers as the parse driver calls them. Each
 // reads the text that passed the size and encoding checks (byte-order mark
-// dropped) and stops by throwing ReadError. The .env and INI readers add their
-// entries to the document themselves; the structured readers return a tree
-// for Normalize.
+// dropped) and stops by throwing ReadError. The INI reader adds its entries to
+// the document itself; the structured readers return a tree for Normalize.
+// The .env reader and its reference diagnosis: env_reader.h,
+// env_references.h.
 #pragma once
 
 #include <string_view>
@@ -12,20 +13,23 @@
 
 namespace varnel::config {
 
-void parseEnv(Document& doc, std::string_view text);
 void parseINI(Document& doc, std::string_view text);
 
+// A structured reader's tree and the number of values it read, at least one
+// per entry the tree makes.
+struct ValueTree {
+  GenericValue value;
+  std::int64_t nodes = 0;
+};
+
 // Exactly one JSON value; anything after it is a syntax failure.
-GenericValue readJsonText(Document& doc, std::string_view text);
+ValueTree readJsonText(Document& doc, std::string_view text);
 
 // The first document of the stream (an empty map when there is none); a
 // second document is an error.
-GenericValue readYamlStream(Document& doc, std::string_view text);
+ValueTree readYamlStream(Document& doc, std::string_view text);
 
-// The top-level table of a TOML 1.0 file; counts its values in doc.nodes.
-GenericValue decodeToml(Document& doc, std::string_view text);
-
-// Reports and expands the $NAME / ${NAME} references of a valid .env document.
-void diagnoseReferences(Document& doc);
+// The top-level table of a TOML 1.0 file.
+ValueTree decodeToml(std::string_view text);
 
 }  // namespace varnel::config

@@ -174,7 +174,7 @@ struct Converter {
 
 }  // namespace
 
-GenericValue decodeToml(Document& doc, std::string_view text) {
+ValueTree decodeToml(std::string_view text) {
   // The driver dropped one byte-order mark; toml++ would quietly drop another.
   if (text.starts_with("\xEF\xBB\xBF")) throw ReadError::syntaxAtLine("byte-order mark inside the document", 1);
   if (nestingDepth(text) > maxNesting)
@@ -186,8 +186,10 @@ GenericValue decodeToml(Document& doc, std::string_view text) {
     throw ReadError::syntaxAtLine(std::string(error.description()), std::int64_t(error.source().begin.line));
   }
   SourceText source(text);
-  Converter converter{source, doc.nodes};
-  return converter.convert(root);
+  std::int64_t nodes = 0;
+  Converter converter{source, nodes};
+  GenericValue value = converter.convert(root);
+  return ValueTree{std::move(value), nodes};
 }
 
 }  // namespace varnel::config

@@ -25,22 +25,22 @@ void checkComplete(const YamlNode& node) {
 }
 
 GenericValue readValue(Document& doc, const YamlNode& node, const PendingPath& where, std::int64_t depth,
-                       YamlVisit& visiting);
+                       YamlVisit& visiting, std::int64_t& nodes);
 
 GenericList readSequence(Document& doc, const YamlNode& node, const PendingPath& where, std::int64_t depth,
-                         YamlVisit& visiting) {
+                         YamlVisit& visiting, std::int64_t& nodes) {
   const std::string path = where.text();
   GenericList list;
   list.reserve(node.content.size());
   for (const YamlNode* item : node.content) {
-    list.push_back(readValue(doc, *item, PendingPath(path, list.size()), depth + 1, visiting));
+    list.push_back(readValue(doc, *item, PendingPath(path, list.size()), depth + 1, visiting, nodes));
   }
   checkComplete(node);
   return list;
 }
 
 GenericMap readMapping(Document& doc, const YamlNode& node, const PendingPath& where, std::int64_t depth,
-                       YamlVisit& visiting) {
+                       YamlVisit& visiting, std::int64_t& nodes) {
   const std::string path = where.text();
   MapBuilder members;
   members.reserve(node.content.size() / 2);
@@ -52,10 +52,9 @@ GenericMap readMapping(Document& doc, const YamlNode& node, const PendingPath& w
     bool repeated = false;
     GenericValue& value = members.member(key.value, repeated).second;
     if (repeated) {
-      doc.Issue(severity::warning, code::duplicate, Child(path, key.value), key.line,
-                std::string(message::duplicateKey));
+      doc.Issue(Severity::warning, Code::duplicate, Child(path, key.value), key.line, Message::duplicateKey);
     }
-    value = readValue(doc, *node.content[i + 1], PendingPath(path, key.value), depth + 1, visiting);
+    value = readValue(doc, *node.content[i + 1], PendingPath(path, key.value), depth + 1, visiting, nodes);
   }
   checkComplete(node);
   return std::move(members).take();
@@ -71,12 +70,12 @@ GenericValue readScalar(const YamlNode& node) {
 }
 
 GenericValue readNode(Document& doc, const YamlNode& node, const PendingPath& where, std::int64_t depth,
-                      YamlVisit& visiting) {
+                      YamlVisit& visiting, std::int64_t& nodes) {
   switch (node.kind) {
-    case YamlKind::sequence: return readSequence(doc, node, where, depth, visiting);
-    case YamlKind::mapping: return readMapping(doc, node, where, depth, visiting);
+    case YamlKind::sequence: return readSequence(doc, node, where, depth, visiting, nodes);
+    case YamlKind::mapping: return readMapping(doc, node, where, depth, visiting, nodes);
     case YamlKind::scalar: return readScalar(node);
-    case YamlKind::alias: return readValue(doc, *node.target, where, depth + 1, visiting);
+    case YamlKind::alias: return readValue(doc, *node.target, where, depth + 1, visiting, nodes);
   }
   throw ReadError(ReadFailure::syntax, "unsupported YAML node");
 }
@@ -97,30 +96,31 @@ class Visit {
 };
 
 GenericValue readValue(Document& doc, const YamlNode& node, const PendingPath& where, std::int64_t depth,
-                       YamlVisit& visiting) {
-  if (++doc.nodes > limits::nodes) throw ReadError(ReadFailure::limit, "too many entries");
+                       YamlVisit& visiting, std::int64_t& nodes) {
+  if (++nodes > limits::nodes) throw ReadError(ReadFailure::limit, "too many entries");
   if (depth > limits::depth) throw ReadError(ReadFailure::limit, "too many levels");
   // Only an anchored container can be reached again through an alias, so
   // only those need to be in the set under visit.
-  if (!node.anchored || node.kind == YamlKind::scalar) return readNode(doc, node, where, depth, visiting);
+  if (!node.anchored || node.kind == YamlKind::scalar) return readNode(doc, node, where, depth, visiting, nodes);
   const Visit visit(visiting, node);
-  return readNode(doc, node, where, depth, visiting);
+  return readNode(doc, node, where, depth, visiting, nodes);
 }
 
 }  // namespace
 
 GenericValue yamlValue(Document& doc, const YamlNode& node, const std::string& path, std::int64_t depth,
-                       YamlVisit& visiting) {
-  return readValue(doc, node, PendingPath(path), depth, visiting);
+                       YamlVisit& visiting, std::int64_t& nodes) {
+  return readValue(doc, node, PendingPath(path), depth, visiting, nodes);
 }
 
-GenericValue readYamlStream(Document& doc, std::string_view text) {
+ValueTree readYamlStream(Document& doc, std::string_view text) {
   const std::optional<std::string> withNulls = explicitNullItems(text);
   YamlStream stream(withNulls ? std::string_view(*withNulls) : text);
   std::optional<YamlDocument> first = stream.next();
-  if (!first) return GenericMap{};
+  if (!first) return ValueTree{GenericMap{}, 0};
   YamlVisit visiting;
-  GenericValue value = yamlValue(doc, first->root(), "", 0, visiting);
+  std::int64_t nodes = 0;
+  GenericValue value = yamlValue(doc, first->root(), "", 0, visiting, nodes);
   first.reset();
   bool another = true;
   try {
@@ -131,7 +131,7 @@ GenericValue readYamlStream(Document& doc, std::string_view text) {
   if (another)
     throw ReadError(ReadFailure::multipleYamlDocuments,
                     "multiple YAML documents are not supported; inspect each document separately");
-  return value;
+  return ValueTree{std::move(value), nodes};
 }
 
 }  // namespace varnel::config

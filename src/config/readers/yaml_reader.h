@@ -31,8 +31,9 @@ using YamlVisit = std::unordered_set<const YamlNode*>;
 
 // Reads `node`; `path` names it in duplicate-key warnings ("" at the top),
 // `depth` is 0 at the top. `visiting` is empty at the top and is left as it
-// was found, whether the read succeeds or fails.
+// was found, whether the read succeeds or fails. `nodes` counts the nodes
+// read so far, each alias expansion again.
 GenericValue yamlValue(Document& doc, const YamlNode& node, const std::string& path, std::int64_t depth,
-                       YamlVisit& visiting);
+                       YamlVisit& visiting, std::int64_t& nodes);
 
 }  // namespace varnel::config

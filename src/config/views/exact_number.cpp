@@ -73,7 +73,7 @@ std::optional<Decimal> readDecimal(std::string_view text) {
 }
 
 std::optional<Decimal> exactNumber(const Entry& entry) {
-  if (entry.Type != "number" || !exactComparable(entry.Value)) return std::nullopt;
+  if (entry.Type != ValueType::number || !exactComparable(entry.Value)) return std::nullopt;
   return readDecimal(entry.Value);
 }
 

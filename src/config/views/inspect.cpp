@@ -24,11 +24,11 @@ Keeps keepsFor(std::string_view name) {
 }
 
 bool diagnosticPasses(std::string_view filterName, const Diagnostic& d) {
-  if (filterName == filter::errors) return d.Severity == severity::error;
-  if (filterName == filter::warnings) return d.Severity == severity::warning;
-  if (filterName == filter::empty) return d.Code == code::empty;
-  if (filterName == filter::possibleSecrets) return d.Code == code::secret;
-  if (filterName == filter::references) return d.Code == code::unresolvedReference || d.Code == code::cyclicReference;
+  if (filterName == filter::errors) return d.Severity == Severity::error;
+  if (filterName == filter::warnings) return d.Severity == Severity::warning;
+  if (filterName == filter::empty) return d.Code == Code::empty;
+  if (filterName == filter::possibleSecrets) return d.Code == Code::secret;
+  if (filterName == filter::references) return d.Code == Code::unresolvedReference || d.Code == Code::cyclicReference;
   return true;
 }
 
@@ -45,7 +45,11 @@ bool holdsLowered(std::string_view text, std::string_view needle) {
 
 bool diagnosticFound(const NormalQuery& q, const Diagnostic& d) {
   if (q.search.empty()) return true;
-  return holdsLowered(d.Key, q.search) || holdsLowered(d.Message, q.search);
+  if (holdsLowered(d.Key, q.search)) return true;
+  // Most sentences are fixed texts, searched where they stand; only one
+  // that names something is put together.
+  const MessageText text = Text(d.Message);
+  return text.takesArgument ? holdsLowered(d.Sentence(), q.search) : holdsLowered(text.head, q.search);
 }
 
 void listDiagnostics(const Document& doc, const NormalQuery& q, DocumentView& view) {

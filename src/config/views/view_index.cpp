@@ -52,10 +52,10 @@ void readNumbers(const Document& doc, ViewIndex& ix) {
 // codes also remember which came first, as rows list them in that order.
 std::uint8_t marksAdded(const Diagnostic& d, std::uint8_t before) {
   std::uint8_t bits = 0;
-  if (d.Severity == severity::error) bits |= keyMark::error;
-  if (d.Severity == severity::warning) bits |= keyMark::warning;
-  if (d.Code == code::unresolvedReference) bits |= keyMark::unresolved;
-  if (d.Code == code::cyclicReference) {
+  if (d.Severity == Severity::error) bits |= keyMark::error;
+  if (d.Severity == Severity::warning) bits |= keyMark::warning;
+  if (d.Code == Code::unresolvedReference) bits |= keyMark::unresolved;
+  if (d.Code == Code::cyclicReference) {
     bits |= keyMark::cyclic;
     if ((before & keyMark::references) == 0) bits |= keyMark::cyclicFirst;
   }
@@ -71,13 +71,13 @@ const std::uint32_t* entryNamed(const Document& doc, const ViewIndex& ix, std::s
 void markKeys(const Document& doc, ViewIndex& ix) {
   ix.marks.assign(doc.Entries.size(), 0);
   for (const Diagnostic& d : doc.Diagnostics) {
-    ix.unresolved += d.Code == code::unresolvedReference;
-    ix.cycles += d.Code == code::cyclicReference;
+    ix.unresolved += d.Code == Code::unresolvedReference;
+    ix.cycles += d.Code == Code::cyclicReference;
     if (d.Key.empty()) continue;
     const std::uint32_t* entry = entryNamed(doc, ix, d.Key);
-    std::uint8_t& marks = entry != nullptr ? ix.marks[*entry] : ix.strayMarks[d.Key];
+    std::uint8_t& marks = entry != nullptr ? ix.marks[*entry] : ix.strayMarks[std::string(d.Key)];
     marks |= marksAdded(d, marks);
-    if (entry == nullptr && marks == 0) ix.strayMarks.erase(d.Key);
+    if (entry == nullptr && marks == 0) ix.strayMarks.erase(std::string(d.Key));
   }
 }
 

@@ -1,26 +1,65 @@
 #include "wire/document_json.h"
 
+#include <charconv>
+#include <cstring>
+
+#include "model/text.h"
+
 namespace varnel::config {
 
+namespace {
+
+char* put(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+
+// The compact form of an entry in one go: the writer's calls cost more than
+// the bytes of its fixed member names.
+bool writeCompact(JsonWriter& w, const Entry& e) {
+  const std::size_t most = 128 + (e.Key.size() + e.Value.size()) * maxJsonEscape;
+  char* at = w.beginRaw(most);
+  if (at == nullptr) return false;
+  at = escapeJson(put(at, "{\"key\":\""), e.Key);
+  at = put(put(put(at, "\",\"type\":\""), Word(e.Type)), "\",\"value\":\"");
+  // The mask, the value of most entries, is plain text with nothing to escape.
+  at = e.Value.data() == maskText.data() ? put(at, maskText) : escapeJson(at, e.Value);
+  at = put(put(at, "\",\"secret\":"), e.Secret ? "true" : "false");
+  at = put(put(at, ",\"empty\":"), e.Empty ? "true" : "false");
+  at = put(at, ",\"depth\":");
+  at = std::to_chars(at, at + 24, e.Depth).ptr;
+  *at++ = '}';
+  w.endRaw(at);
+  return true;
+}
+
+}  // namespace
+
 void writeJson(JsonWriter& w, const Entry& e) {
+  if (!w.indented() && writeCompact(w, e)) return;
   w.beginObject()
       .member("key", e.Key)
-      .member("type", e.Type)
+      .member("type", Word(e.Type))
       .member("value", e.Value)
       .member("secret", e.Secret)
       .member("empty", e.Empty)
-      .member("depth", e.Depth)
+      .member("depth", std::int64_t(e.Depth))
       .endObject();
 }
 
 void writeJson(JsonWriter& w, const Diagnostic& d) {
   w.beginObject()
-      .member("severity", d.Severity)
-      .member("code", d.Code)
+      .member("severity", Word(d.Severity))
+      .member("code", Word(d.Code))
       .member("key", d.Key)
       .member("line", d.Line)
-      .member("message", d.Message);
-  if (!d.Reference.empty()) w.member("reference", d.Reference);
+      .key("message");
+  const MessageText text = Text(d.Message);
+  if (text.takesArgument)
+    w.value({text.head, d.Argument, text.tail});
+  else
+    w.value(text.head);
+  if (!d.Reference().empty()) w.member("reference", d.Reference());
   w.endObject();
 }
 

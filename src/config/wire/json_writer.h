@@ -1,7 +1,9 @@
 // The one JSON writer for everything the backend emits: bound-call results,
-// the command-line output, JSON reports. It appends to a caller's string as it
-// goes (no document tree), so the caller may hand out and clear the text
-// between values. Keys come out in the order they are written.
+// the command-line output, JSON reports. It writes as it goes (no document
+// tree) into a buffer of its own and hands the text to the caller's string
+// whenever a top-level value is complete, the buffer is full, or the writer
+// goes; so the caller may hand out and clear the text between values. Keys
+// come out in the order they are written.
 //
 //   std::string out;
 //   JsonWriter w(out);
@@ -12,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,7 +24,10 @@ namespace varnel::config {
 
 class JsonWriter {
  public:
-  explicit JsonWriter(std::string& out, bool indent = true) : out_(out), indent_(indent) {}
+  explicit JsonWriter(std::string& out, bool indent = true);
+  ~JsonWriter() { spill(); }
+  JsonWriter(const JsonWriter&) = delete;
+  JsonWriter& operator=(const JsonWriter&) = delete;
 
   // Hands the text written so far to `drain` whenever it passes `chunk`
   // bytes; `drain` must empty the string. For output that goes straight to a
@@ -45,6 +51,9 @@ class JsonWriter {
   JsonWriter& value(int number) { return value(std::int64_t(number)); }
   JsonWriter& null();
 
+  // A string value made of several texts one after another, escaped as one.
+  JsonWriter& value(std::initializer_list<std::string_view> parts);
+
   // Convenience for the common "key": value member.
   template <typename T>
   JsonWriter& member(std::string_view name, const T& v) {
@@ -52,13 +61,50 @@ class JsonWriter {
     return value(v);
   }
 
+  bool indented() const { return indent_; }
+
+  // For a writer of one fixed shape: room for `bytes` bytes of JSON that the
+  // caller writes itself as one value, or null when they would not fit the
+  // buffer (use the calls above then). endRaw takes the end of what was
+  // written.
+  char* beginRaw(std::size_t bytes);
+  void endRaw(char* end);
+
+  // Moves what the buffer holds to the caller's string, draining it when
+  // streaming and past the chunk size.
+  void spill();
+
  private:
   void beforeValue();
+  void afterValue();
   void newline(std::size_t depth);
   JsonWriter& close(char bracket);
 
+  // Room for `bytes` more in the buffer; false when they cannot fit at all.
+  bool room(std::size_t bytes) {
+    if (capacity_ - used_ >= bytes) return true;
+    spill();
+    return capacity_ >= bytes;
+  }
+  void put(char c) {
+    if (used_ == capacity_) spill();
+    buffer_[used_++] = c;
+  }
+  void put(std::string_view text) {
+    if (!room(text.size())) {
+      out_.append(text);
+      return;
+    }
+    std::memcpy(buffer_.data() + used_, text.data(), text.size());
+    used_ += text.size();
+  }
+  void putEscaped(std::string_view text);
+
   std::string& out_;
   bool indent_;
+  std::string buffer_;  // sized to its capacity once; used_ bytes hold text
+  std::size_t used_ = 0;
+  std::size_t capacity_ = 0;
   std::vector<std::size_t> counts_;  // members written so far, per open container
   bool afterKey_ = false;
   std::function<void(std::string&)> drain_;
