@@ -32,6 +32,8 @@ struct Entry {
   ValueType Type = ValueType::absent;
   bool Secret = false;
   bool Empty = false;
+  std::int32_t Line = 0;    // of the key that defines it, from 1; 0 when unknown
+  std::int32_t Column = 0;  // of that key's first character, in code points from 1
   bool operator==(const Entry&) const = default;
 };
 
