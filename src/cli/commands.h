@@ -33,5 +33,7 @@ Command addBaseline(CLI::App& cli);
 // Print an output, or write it to a new file; 2 when it is refused.
 Command addReport(CLI::App& cli);
 Command addExample(CLI::App& cli);
+// 1 when a finding at or above the --fail-on severity remains, else 0.
+Command addCheck(CLI::App& cli);
 
 }  // namespace varnel::cli

@@ -1,0 +1,169 @@
+#include <CLI/CLI.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/source_file.h"
+#include "cli/accepted_findings.h"
+#include "cli/cli_workspace.h"
+#include "cli/commands.h"
+#include "cli/finding_output.h"
+#include "cli/findings.h"
+#include "cli/output_command.h"
+#include "cli/standard_output.h"
+#include "cli/terminal_text.h"
+#include "model/text.h"
+#include "storage/new_file.h"
+#include "views/baseline.h"
+
+namespace varnel::cli {
+
+namespace {
+
+struct CheckOptions {
+  std::string format = "text", failOn = "error", colour = "auto";
+  std::optional<std::string> baseline, accepted, writeAccepted;
+  std::vector<std::string> paths;
+};
+
+// Why `path` cannot be read, or nothing when it can.
+std::optional<std::string> unreadable(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || ::access(path.c_str(), R_OK) != 0) {
+    return "cannot read " + path + ": " + std::strerror(errno);
+  }
+  return std::nullopt;
+}
+
+bool fails(const std::vector<Finding>& findings, const std::string& failOn) {
+  if (failOn == "never") return false;
+  const FindingCounts c = countFindings(findings);
+  return c.errors > 0 || (failOn == "warning" && c.warnings > 0);
+}
+
+struct Checked {
+  std::vector<Finding> findings;
+  std::vector<std::string> paths;  // of every file read, for the new-file rules
+  std::int64_t files = 0;
+};
+
+// Each .env file against the template, which the workspace reads last.
+std::optional<std::string> compareWithTemplate(CliWorkspace& workspace, const std::string& templ,
+                                               const std::string& workingFolder, Checked& checked) {
+  const app::Snapshot files = workspace.app.snapshot();
+  workspace.app.LoadPaths({templ});
+  const std::string templateID = loadedID(templ);
+  app::SharedFile templateFile;
+  for (const app::SharedFile& file : *workspace.app.snapshot()) {
+    if (file->id() == templateID) templateFile = file;
+  }
+  if (!templateFile) return templ + ": symbolic links are not followed";
+  if (!templateFile->document().Valid) return templ + ": " + std::string(config::baselineRefusal::invalidFile);
+  for (const app::SharedFile& file : *files) {
+    const config::Document& doc = file->document();
+    // A file that does not parse has nothing to compare; its errors say so.
+    if (doc.Format != "env" || file->id() == templateID || !doc.Valid) continue;
+    const config::BaselineRows rows = config::baselineRows(file->indexed(), templateFile->indexed());
+    const std::vector<Finding> found = baselineFindings(
+        doc.Path, templateFile->document().Path, config::escapeControls(relativeInside(doc.Path, workingFolder)),
+        rows.rows);
+    checked.findings.insert(checked.findings.end(), found.begin(), found.end());
+  }
+  checked.paths.push_back(templateFile->document().Path);
+  return std::nullopt;
+}
+
+int writeAccepted(const Checked& checked, const std::string& given) {
+  if (config::isBlank(given)) return refuse("check", app::refusal::fullOutputPath);
+  const std::optional<std::string> destination = app::absolutePath(given);
+  if (!destination) return refuse("check", app::refusal::fullOutputPath);
+  const std::string text = acceptedText(checked.findings, *destination);
+  if (storage::Error failure = storage::WriteNew(*destination, text, checked.paths)) return refuse("check", *failure);
+  writeOutput(config::escapeControls(*destination) + "\n");
+  return 0;
+}
+
+int check(const CheckOptions& o) {
+  std::vector<std::string> arguments = o.paths;
+  if (o.baseline) arguments.push_back(*o.baseline);
+  if (o.accepted) arguments.push_back(*o.accepted);
+  for (const std::string& path : arguments) {
+    if (const std::optional<std::string> reason = unreadable(path)) return refuse("check", *reason);
+  }
+  const std::string workingFolder = app::absolutePath(".").value_or("/");
+
+  CliWorkspace workspace(o.paths);
+  if (workspace.nothingToRead()) return usageError;
+  Checked checked;
+  for (const app::SharedFile& file : *workspace.app.snapshot()) {
+    const std::vector<Finding> found = documentFindings(file->document());
+    checked.findings.insert(checked.findings.end(), found.begin(), found.end());
+    checked.paths.push_back(file->document().Path);
+    ++checked.files;
+  }
+  if (o.baseline) {
+    if (const std::optional<std::string> refused = compareWithTemplate(workspace, *o.baseline, workingFolder, checked)) {
+      return refuse("check", *refused);
+    }
+  }
+  if (o.writeAccepted) return writeAccepted(checked, *o.writeAccepted);
+  if (o.accepted) {
+    try {
+      hideAccepted(checked.findings, readAccepted(*app::absolutePath(*o.accepted)));
+    } catch (const AcceptedError& e) {
+      return refuse("check", e.what());
+    }
+  }
+  sortFindings(checked.findings);
+  writeOutput(formatFindings(findingFormat(o.format), {checked.findings, checked.files, workingFolder,
+                                                        colourOn(colourChoice(o.colour))}));
+  return fails(checked.findings, o.failOn) ? 1 : 0;
+}
+
+}  // namespace
+
+Command addCheck(CLI::App& cli) {
+  auto o = std::make_shared<CheckOptions>();
+  CLI::App* command = cli.add_subcommand("check", "Print the findings of the files, one a line, for CI and editors");
+  command->add_option("--format", o->format, "text (the default), json, sarif or github")
+      ->type_name("FORMAT")
+      ->check(CLI::IsMember({"text", "json", "sarif", "github"}))
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  command->add_option("--fail-on", o->failOn, "Exit 1 on a finding of this severity or worse: error (the default), warning or never")
+      ->type_name("LEVEL")
+      ->check(CLI::IsMember({"error", "warning", "never"}))
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  command->add_option("--color", o->colour, "Colour the text: auto (on a terminal, unless NO_COLOR is set), always or never")
+      ->type_name("WHEN")
+      ->check(CLI::IsMember({"auto", "always", "never"}))
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  command->add_option("--baseline", o->baseline, "Also check each .env file against this template")
+      ->type_name("TEMPLATE")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  command->add_option("--accepted", o->accepted, "Hide the findings this file of accepted findings lists")
+      ->type_name("FILE")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  command->add_option("--write-accepted", o->writeAccepted, "Write the current findings to a new file of accepted findings")
+      ->type_name("NEWFILE")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  command->add_option("PATH", o->paths, "Files, or folders whose configuration files are read")
+      ->required()
+      ->type_name("");
+  command->footer(
+      "Prints each finding as PATH:LINE:COLUMN: SEVERITY: MESSAGE [CODE] KEY, sorted by file and line, then a\n"
+      "count. Values are never printed. With --baseline, a key of the template missing from a .env file is an\n"
+      "error at the template's line, a key the template lacks a warning. With --accepted, the findings the file\n"
+      "lists are hidden, and each of its lines that no longer occurs is an info. --write-accepted writes the\n"
+      "findings, as fingerprints of file, code and key, to NEWFILE, which must not exist yet.\n\n"
+      "Exit status: 1 when a finding at or above --fail-on remains, 0 otherwise, 2 for a usage error, a path\n"
+      "that cannot be read or a refused NEWFILE.");
+  return {command, [o] { return check(*o); }};
+}
+
+}  // namespace varnel::cli
