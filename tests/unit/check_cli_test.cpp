@@ -1,0 +1,190 @@
+// varnel-cli check as a process: its forms, exit status and accepted findings.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "temp_folder.h"
+
+namespace {
+
+struct CliRun {
+  int status;
+  std::string out;
+};
+
+// Runs varnel-cli in `folder` and reads its standard output.
+CliRun check(const std::string& folder, const std::string& args, const std::string& environment = "") {
+  const std::string line = "cd " + folder + " && " + environment + " " + VARNEL_CLI + " check " + args + " 2>/dev/null";
+  FILE* pipe = popen(line.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  std::size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+const std::string fixtures = VARNEL_FIXTURES_DIR;
+const std::string checkFixtures = fixtures + "/check";
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> all;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) all.push_back(line);
+  return all;
+}
+
+std::string read(const std::string& path) {
+  std::ostringstream text;
+  text << std::ifstream(path).rdbuf();
+  return text.str();
+}
+
+TEST(CliCheck, TextSortedByFileAndLineThenTheCount) {
+  const CliRun run = check(fixtures, "check");
+  EXPECT_EQ(run.status, 1);
+  const std::vector<std::string> shown = lines(run.out);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), "5 files checked: 1 error, 7 warnings, 0 infos");
+  for (const char* expected : {
+           "check/.env:3:1: warning: Duplicate variable; the final value is used for comparison. [duplicate] DB_HOST",
+           "check/.env:4:1: warning: Variable HOST is not defined in this file. Process environment and other files "
+           "are not consulted. [unresolved reference] URL",
+           "check/broken.toml:3:1: error: Invalid TOML syntax or unsupported structure. Check quoting, delimiters and "
+           "duplicate declarations. [syntax]",
+       }) {
+    EXPECT_NE(std::find(shown.begin(), shown.end(), expected), shown.end()) << expected << "\n" << run.out;
+  }
+  const std::regex finding(R"(([^:]+):(\d+):(\d+): (error|warning|info): .+ \[[a-z_ ]+\]( .+)?)");
+  std::pair<std::string, long> previous;
+  for (std::size_t i = 0; i + 1 < shown.size(); ++i) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(shown[i], m, finding)) << shown[i];
+    const std::pair<std::string, long> place{m[1], std::stol(m[2])};
+    EXPECT_LE(previous, place) << shown[i];
+    previous = place;
+  }
+}
+
+TEST(CliCheck, NoFormShowsAValue) {
+  for (const char* format : {"text", "json", "sarif", "github"}) {
+    const CliRun run = check(fixtures, std::string("--format ") + format + " check --baseline check/.env.example");
+    EXPECT_EQ(run.status, 1) << format;
+    for (const char* value : {"localhost", "db.internal", "svc", "http:", "8080"}) {
+      EXPECT_FALSE(contains(run.out, value)) << format << " shows " << value;
+    }
+  }
+}
+
+TEST(CliCheck, JsonAndGithubForms) {
+  const CliRun json = check(checkFixtures, "--format json .env");
+  EXPECT_TRUE(contains(json.out, R"({"file":".env","line":3,"column":1,"severity":"warning","code":"duplicate",)"))
+      << json.out;
+  EXPECT_TRUE(contains(json.out, R"("errors":0,"warnings":3,"infos":0)")) << json.out;
+
+  // The key holds a comma, a colon and a newline.
+  const CliRun github = check(checkFixtures, "--format github keys.json");
+  EXPECT_TRUE(std::regex_match(github.out, std::regex(R"(::warning file=keys\.json,line=\d+,col=\d+,)"
+                                                      R"(title=empty \["a%2Cb%3Ac\\nd"\]::Empty value\.\n)")))
+      << github.out;
+}
+
+TEST(CliCheck, ExitStatusFollowsFailOn) {
+  struct Case {
+    const char* paths;
+    const char* failOn;
+    int status;
+  } cases[] = {
+      {"check", "", 1},          {"check", "--fail-on error", 1},    {"check", "--fail-on warning", 1},
+      {"check", "--fail-on never", 0}, {"check/.env", "", 0},        {"check/.env", "--fail-on warning", 1},
+      {"check/.env", "--fail-on never", 0}, {"check/clean", "--fail-on warning", 0},
+      {"check/clean", "", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(check(fixtures, std::string(c.failOn) + " " + c.paths).status, c.status) << c.paths << " " << c.failOn;
+  }
+}
+
+TEST(CliCheck, UsageErrorsAndUnreadableArgumentsGiveTwo) {
+  for (const char* args : {"", "/no/such/file.env", "check /no/such/file.env", "--format xml check",
+                           "--fail-on info check", "--color sometimes check", "--accepted /no/such/file check",
+                           "--baseline /no/such/.env.example check", "--baseline check/broken.toml check/.env",
+                           "--write-accepted check/.env check"}) {
+    EXPECT_EQ(check(fixtures, args).status, 2) << args;
+  }
+}
+
+TEST(CliCheck, BaselineMissingKeysAreErrorsAtTheTemplateExtraKeysWarnings) {
+  const CliRun run = check(checkFixtures, "--baseline .env.example .env");
+  EXPECT_EQ(run.status, 1);
+  const std::regex missing(R"(\.env\.example:\d+:\d+: error: Key of the template is missing from \.env\. )"
+                           R"(\[missing baseline key\] DB_PORT)");
+  const std::regex extra(R"(\.env:\d+:\d+: warning: Key is not in the template\. \[extra key\] (API_TOKEN|URL))");
+  int missingSeen = 0, extraSeen = 0;
+  for (const std::string& line : lines(run.out)) {
+    missingSeen += std::regex_match(line, missing);
+    extraSeen += std::regex_match(line, extra);
+  }
+  EXPECT_EQ(missingSeen, 1) << run.out;
+  EXPECT_EQ(extraSeen, 2) << run.out;
+}
+
+TEST(CliCheck, ColourOnlyWhenAskedOrOnATerminal) {
+  EXPECT_TRUE(contains(check(checkFixtures, "--color always .env").out, "\033["));
+  EXPECT_TRUE(contains(check(checkFixtures, "--color always .env", "NO_COLOR=1").out, "\033["));
+  EXPECT_FALSE(contains(check(checkFixtures, "--color never .env").out, "\033["));
+  EXPECT_FALSE(contains(check(checkFixtures, ".env").out, "\033[")) << "standard output is a pipe";
+}
+
+TEST(CliCheck, AcceptedFindingsHideWhatIsKnownAndSayWhatIsGone) {
+  const varnel::test::TempFolder folder;
+  const std::string dir = folder.path();
+  folder.write(".env", "TOKEN=hunter2\nEMPTY=\nTOKEN=hunter3\n");
+  const std::string none = "1 file checked: 0 errors, 0 warnings, 0 infos\n";
+
+  const CliRun written = check(dir, "--write-accepted accepted.txt .env");
+  ASSERT_EQ(written.status, 0);
+  EXPECT_EQ(written.out, folder / "accepted.txt\n");
+  const std::string accepted = read(folder / "accepted.txt");
+  EXPECT_EQ(accepted.front(), '#');
+  EXPECT_TRUE(contains(accepted, "\n.env\tduplicate\tTOKEN\n")) << accepted;
+  EXPECT_FALSE(contains(accepted, "hunter")) << accepted;
+  EXPECT_EQ(check(dir, "--write-accepted accepted.txt .env").status, 2) << "only a new file is written";
+  EXPECT_EQ(read(folder / "accepted.txt"), accepted);
+
+  const std::string warningsFail = "--accepted accepted.txt --fail-on warning .env";
+  EXPECT_EQ(check(dir, warningsFail).out, none);
+  EXPECT_EQ(check(dir, warningsFail).status, 0);
+
+  folder.write(".env", "# moved\n\nTOKEN=hunter2\nEMPTY=\nTOKEN=hunter3\n");
+  EXPECT_EQ(check(dir, warningsFail).out, none);
+
+  folder.write(".env", "# moved\n\nTOKEN=hunter2\nEMPTY=\nTOKEN=hunter3\nNEW=\n");
+  CliRun run = check(dir, warningsFail);
+  EXPECT_EQ(run.status, 1);
+  ASSERT_EQ(lines(run.out).size(), 2u) << run.out;
+  EXPECT_TRUE(std::regex_match(lines(run.out)[0], std::regex(R"(\.env:\d+:\d+: warning: Empty value\. \[empty\] NEW)")))
+      << run.out;
+
+  folder.write(".env", "# moved\n\nTOKEN=hunter2\nTOKEN=hunter3\n");
+  run = check(dir, warningsFail);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(std::regex_match(
+      run.out, std::regex(R"(accepted\.txt:\d+:1: info: Accepted empty finding in \.env no longer occurs\. )"
+                          R"(\[accepted\] EMPTY\n1 file checked: 0 errors, 0 warnings, 1 info\n)")))
+      << run.out;
+
+  folder.write("broken.txt", "# a line that is no fingerprint follows\n.env duplicate TOKEN\n");
+  EXPECT_EQ(check(dir, "--accepted broken.txt .env").status, 2);
+}
+
+}  // namespace
