@@ -1,8 +1,9 @@
 // What the view commands (compare, baseline) share: their options
-//   [--reveal] [--pretty] [--filter F] [--search S]
+//   [--reveal] [--pretty] [--filter F] [--search S] [--format json|text] [--color WHEN]
 // read into the Query the views take, and the printing of a whole
-// comparison as one JSON object, row by row, so that a long listing is never
-// held in memory.
+// comparison: as one JSON object, row by row, so that a long listing is never
+// held in memory, or for people as a table aligned in terminal columns,
+// which needs every row before the first line.
 #pragma once
 
 #include <functional>
@@ -22,6 +23,8 @@ namespace varnel::cli {
 struct ViewOptions {
   config::Query query;  // reveal, filter and search; paging is not used
   bool pretty = false;
+  std::string format = "json";  // or "text"
+  std::string colour = "auto";  // text only: "auto", "always" or "never"
 };
 
 // Registers the options on `command`, filling `options` when it parses.

@@ -1,4 +1,5 @@
-// varnel-cli check as a process: its forms, exit status and accepted findings.
+// varnel-cli as a process for people and CI: check's forms, exit status and
+// accepted findings, and the text tables of compare and baseline.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -20,8 +21,8 @@ struct CliRun {
 };
 
 // Runs varnel-cli in `folder` and reads its standard output.
-CliRun check(const std::string& folder, const std::string& args, const std::string& environment = "") {
-  const std::string line = "cd " + folder + " && " + environment + " " + VARNEL_CLI + " check " + args + " 2>/dev/null";
+CliRun cli(const std::string& folder, const std::string& args, const std::string& environment = "") {
+  const std::string line = "cd " + folder + " && " + environment + " " + VARNEL_CLI + " " + args + " 2>/dev/null";
   FILE* pipe = popen(line.c_str(), "r");
   std::string out;
   char buf[4096];
@@ -29,6 +30,10 @@ CliRun check(const std::string& folder, const std::string& args, const std::stri
   while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
   const int status = pclose(pipe);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+CliRun check(const std::string& folder, const std::string& args, const std::string& environment = "") {
+  return cli(folder, "check " + args, environment);
 }
 
 const std::string fixtures = VARNEL_FIXTURES_DIR;
@@ -185,6 +190,35 @@ TEST(CliCheck, AcceptedFindingsHideWhatIsKnownAndSayWhatIsGone) {
 
   folder.write("broken.txt", "# a line that is no fingerprint follows\n.env duplicate TOKEN\n");
   EXPECT_EQ(check(dir, "--accepted broken.txt .env").status, 2);
+}
+
+TEST(CliViewText, AlignedInTerminalColumnsAndMaskedUnlessRevealed) {
+  const varnel::test::TempFolder folder;
+  folder.write("a.json", R"({"日本": 1, "b": ""})");
+  folder.write("b.json", "{\"c\u00e9\": \"x\\ty\", \"日本\": 22}");
+  const CliRun masked = cli(folder.path(), "compare --format text a.json b.json");
+  EXPECT_EQ(masked.status, 1);
+  EXPECT_EQ(masked.out,
+            "KEY       STATUS          a.json    b.json\n"
+            "[\"c\u00e9\"]    missing         (absent)  ••••••••\n"
+            "[\"日本\"]  different       ••••••••  ••••••••\n"
+            "b         missing, empty  (empty)   (absent)\n"
+            "3 rows\n");
+  const CliRun revealed = cli(folder.path(), "compare --format text --reveal a.json b.json");
+  EXPECT_TRUE(contains(revealed.out, "(absent)  x\\ty\n")) << revealed.out;
+  EXPECT_TRUE(contains(revealed.out, "different       1         22\n")) << revealed.out;
+  EXPECT_EQ(cli(folder.path(), "compare a.json b.json").out.front(), '{') << "JSON stays the default";
+}
+
+TEST(CliViewText, BaselineStatusesColouredOnlyWhenAsked) {
+  const std::string views = fixtures + "/views";
+  const CliRun plain = cli(views, "baseline --format text actual.env example.env");
+  EXPECT_FALSE(contains(plain.out, "\033[")) << "standard output is a pipe";
+  EXPECT_TRUE(contains(plain.out, "KEY ")) << plain.out;
+  const CliRun coloured = cli(views, "baseline --format text --color always actual.env example.env");
+  EXPECT_TRUE(contains(coloured.out, "\033[31mmissing baseline key\033[0m")) << coloured.out;
+  EXPECT_EQ(plain.status, coloured.status);
+  EXPECT_EQ(cli(views, "baseline --format html actual.env example.env").status, 2);
 }
 
 }  // namespace
