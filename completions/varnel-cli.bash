@@ -1,5 +1,5 @@
 # bash completion for varnel-cli: its commands, each command's options, the
-# words of --format and --filter, and paths wherever paths go.
+# words of --format, --filter, --fail-on and --color, and paths wherever paths go.
 
 _varnel_cli_filters() {
   case $1 in
@@ -25,7 +25,7 @@ _varnel_cli() {
     if [[ $cur == -* ]]; then
       COMPREPLY=($(compgen -W '--help --version' -- "$cur"))
     else
-      COMPREPLY=($(compgen -W 'inspect compare baseline report example help' -- "$cur"))
+      COMPREPLY=($(compgen -W 'inspect compare baseline report example check help' -- "$cur"))
     fi
     return
   fi
@@ -36,7 +36,19 @@ _varnel_cli() {
 
   case $prev in
     --format)
-      COMPREPLY=($(compgen -W 'html json txt' -- "$cur"))
+      case $command in
+        report) COMPREPLY=($(compgen -W 'html json txt' -- "$cur")) ;;
+        compare | baseline) COMPREPLY=($(compgen -W 'json text' -- "$cur")) ;;
+        check) COMPREPLY=($(compgen -W 'text json sarif github' -- "$cur")) ;;
+      esac
+      return
+      ;;
+    --fail-on)
+      COMPREPLY=($(compgen -W 'error warning never' -- "$cur"))
+      return
+      ;;
+    --color)
+      COMPREPLY=($(compgen -W 'auto always never' -- "$cur"))
       return
       ;;
     --filter)
@@ -50,7 +62,7 @@ _varnel_cli() {
     --search)
       return
       ;;
-    --output)
+    --output | --accepted | --write-accepted)
       _filedir
       return
       ;;
@@ -60,15 +72,16 @@ _varnel_cli() {
     local options='--help'
     case $command in
       inspect) options+=' --reveal --pretty' ;;
-      compare | baseline) options+=' --reveal --pretty --filter --search' ;;
+      compare | baseline) options+=' --reveal --pretty --filter --search --format --color' ;;
       report) options+=' --format --baseline --include-values --confirm-values --output' ;;
       example) options+=' --keep-safe --output' ;;
+      check) options+=' --format --fail-on --color --baseline --accepted --write-accepted' ;;
     esac
     COMPREPLY=($(compgen -W "$options --" -- "$cur"))
     return
   fi
   case $command in
-    inspect | compare | baseline | report | example) _filedir ;;
+    inspect | compare | baseline | report | example | check) _filedir ;;
   esac
 }
 

@@ -1,12 +1,13 @@
 # fish completion for varnel-cli: its commands, each command's options, the
-# words of --format and --filter, and paths wherever paths go.
-set -l commands inspect compare baseline report example help
+# words of --format, --filter, --fail-on and --color, and paths wherever paths go.
+set -l commands inspect compare baseline report example check help
 
 complete -c varnel-cli -f -n "not __fish_seen_subcommand_from $commands" -a inspect -d "Print each file's entries and diagnostics"
 complete -c varnel-cli -f -n "not __fish_seen_subcommand_from $commands" -a compare -d 'Print the key matrix of the files'
 complete -c varnel-cli -f -n "not __fish_seen_subcommand_from $commands" -a baseline -d 'Compare an actual file with its baseline or template'
 complete -c varnel-cli -f -n "not __fish_seen_subcommand_from $commands" -a report -d 'Print or save the report of the files'
 complete -c varnel-cli -f -n "not __fish_seen_subcommand_from $commands" -a example -d 'Print or save a value-free .env.example'
+complete -c varnel-cli -f -n "not __fish_seen_subcommand_from $commands" -a check -d 'Print the findings of the files, one a line'
 complete -c varnel-cli -f -n "not __fish_seen_subcommand_from $commands" -a help -d 'Print the help'
 complete -c varnel-cli -n "not __fish_seen_subcommand_from $commands" -l version -d 'Print the version'
 complete -c varnel-cli -l help -s h -d 'Print the help'
@@ -20,6 +21,13 @@ complete -c varnel-cli -n '__fish_seen_subcommand_from baseline' -l filter -x -d
     -a "all missing present extra empty 'possible secrets' 'type mismatch' references warnings"
 complete -c varnel-cli -n '__fish_seen_subcommand_from compare baseline' -l search -x -d 'Only key paths holding this text'
 complete -c varnel-cli -n '__fish_seen_subcommand_from report' -l format -x -a 'html json txt' -d 'The report format'
+complete -c varnel-cli -n '__fish_seen_subcommand_from compare baseline' -l format -x -a 'json text' -d 'JSON, or a table for people'
+complete -c varnel-cli -n '__fish_seen_subcommand_from check' -l format -x -a 'text json sarif github' -d 'The form of the findings'
+complete -c varnel-cli -n '__fish_seen_subcommand_from compare baseline check' -l color -x -a 'auto always never' -d 'When to colour the text'
+complete -c varnel-cli -n '__fish_seen_subcommand_from check' -l fail-on -x -a 'error warning never' -d 'The severity that fails'
+complete -c varnel-cli -n '__fish_seen_subcommand_from check' -l baseline -r -F -d 'Also check each .env file against this template'
+complete -c varnel-cli -n '__fish_seen_subcommand_from check' -l accepted -r -F -d 'Hide the findings this file lists'
+complete -c varnel-cli -n '__fish_seen_subcommand_from check' -l write-accepted -r -F -d 'Write the findings to a new file'
 complete -c varnel-cli -n '__fish_seen_subcommand_from report' -l baseline -d 'Report ACTUAL against BASELINE'
 complete -c varnel-cli -n '__fish_seen_subcommand_from report' -l include-values -d 'Carry real values'
 complete -c varnel-cli -n '__fish_seen_subcommand_from report' -l confirm-values -d 'Confirm the real values'

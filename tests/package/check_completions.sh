@@ -24,7 +24,7 @@ expect_bash() {
   got=$(cd "$fixtures" && bash_offers "$dir/$file" "$@")
   [ "$got" = "$expected" ] || fail "bash '$*': got '$got', expected '$expected'"
 }
-expect_bash varnel-cli.bash 'inspect|compare|baseline|report|example|help' varnel-cli ''
+expect_bash varnel-cli.bash 'inspect|compare|baseline|report|example|check|help' varnel-cli ''
 expect_bash varnel-cli.bash 'baseline' varnel-cli ba
 expect_bash varnel-cli.bash '--help|--version' varnel-cli -
 expect_bash varnel-cli.bash 'html|json|txt' varnel-cli report --format ''
@@ -33,7 +33,13 @@ expect_bash varnel-cli.bash 'possible\ secrets' varnel-cli compare --filter po
 expect_bash varnel-cli.bash 'present' varnel-cli baseline --filter pr
 expect_bash varnel-cli.bash 'type\ mismatch' varnel-cli baseline --filter ty
 expect_bash varnel-cli.bash '' varnel-cli compare --filter present
-expect_bash varnel-cli.bash '--help|--reveal|--pretty|--filter|--search|--' varnel-cli compare -
+expect_bash varnel-cli.bash '--help|--reveal|--pretty|--filter|--search|--format|--color|--' varnel-cli compare -
+expect_bash varnel-cli.bash 'json|text' varnel-cli compare --format ''
+expect_bash varnel-cli.bash 'sarif' varnel-cli check --format s
+expect_bash varnel-cli.bash 'warning' varnel-cli check --fail-on w
+expect_bash varnel-cli.bash 'always' varnel-cli check --color al
+expect_bash varnel-cli.bash '--write-accepted' varnel-cli check --w
+expect_bash varnel-cli.bash 'valid.json' varnel-cli check --baseline va
 expect_bash varnel-cli.bash '--help|--keep-safe|--output|--' varnel-cli example -
 expect_bash varnel-cli.bash 'valid.json' varnel-cli inspect va
 expect_bash varnel-cli.bash 'app.toml' varnel-cli report --output ap
@@ -49,7 +55,9 @@ expect_fish() {
   got=$(fish_offers "$1" "$2")
   [ "$got" = "$3" ] || fail "fish '$2': got '$got', expected '$3'"
 }
-expect_fish varnel-cli.fish 'varnel-cli ' 'baseline|compare|example|help|inspect|report'
+expect_fish varnel-cli.fish 'varnel-cli ' 'baseline|check|compare|example|help|inspect|report'
+expect_fish varnel-cli.fish 'varnel-cli check --format ' 'github|json|sarif|text'
+expect_fish varnel-cli.fish 'varnel-cli check --fail-on n' 'never'
 expect_fish varnel-cli.fish 'varnel-cli report --format ' 'html|json|txt'
 expect_fish varnel-cli.fish 'varnel-cli baseline --filter p' 'possible secrets|present'
 expect_fish varnel-cli.fish 'varnel-cli compare --filter ty' 'type mismatch'
