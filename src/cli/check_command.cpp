@@ -56,6 +56,9 @@ struct Checked {
 // Each .env file against the template, which the workspace reads last.
 std::optional<std::string> compareWithTemplate(CliWorkspace& workspace, const std::string& templ,
                                                const std::string& workingFolder, Checked& checked) {
+  struct stat info {};
+  if (::lstat(templ.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return templ + ": symbolic links are not followed";
+  if (!S_ISREG(info.st_mode)) return templ + ": the template must be a file";
   const app::Snapshot files = workspace.app.snapshot();
   workspace.app.LoadPaths({templ});
   const std::string templateID = loadedID(templ);
@@ -63,7 +66,7 @@ std::optional<std::string> compareWithTemplate(CliWorkspace& workspace, const st
   for (const app::SharedFile& file : *workspace.app.snapshot()) {
     if (file->id() == templateID) templateFile = file;
   }
-  if (!templateFile) return templ + ": symbolic links are not followed";
+  if (!templateFile) return templ + ": " + app::refusal::chooseLoadedPair;
   if (!templateFile->document().Valid) return templ + ": " + std::string(config::baselineRefusal::invalidFile);
   for (const app::SharedFile& file : *files) {
     const config::Document& doc = file->document();
@@ -115,7 +118,7 @@ int check(const CheckOptions& o) {
   if (o.writeAccepted) return writeAccepted(checked, *o.writeAccepted);
   if (o.accepted) {
     try {
-      hideAccepted(checked.findings, readAccepted(*app::absolutePath(*o.accepted)));
+      hideAccepted(checked.findings, readAccepted(app::absolutePath(*o.accepted).value_or(*o.accepted)));
     } catch (const AcceptedError& e) {
       return refuse("check", e.what());
     }

@@ -123,6 +123,7 @@ TEST(CliCheck, UsageErrorsAndUnreadableArgumentsGiveTwo) {
   for (const char* args : {"", "/no/such/file.env", "check /no/such/file.env", "--format xml check",
                            "--fail-on info check", "--color sometimes check", "--accepted /no/such/file check",
                            "--baseline /no/such/.env.example check", "--baseline check/broken.toml check/.env",
+                           "--baseline check check/.env",
                            "--write-accepted check/.env check"}) {
     EXPECT_EQ(check(fixtures, args).status, 2) << args;
   }
