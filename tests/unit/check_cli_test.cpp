@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -165,6 +166,9 @@ TEST(CliCheck, AcceptedFindingsHideWhatIsKnownAndSayWhatIsGone) {
   EXPECT_TRUE(contains(accepted, "\n.env\tduplicate\tTOKEN\n")) << accepted;
   EXPECT_FALSE(contains(accepted, "hunter")) << accepted;
   EXPECT_EQ(check(dir, "--write-accepted accepted.txt .env").status, 2) << "only a new file is written";
+  std::filesystem::create_symlink(folder / "elsewhere.txt", folder / "link.txt");
+  EXPECT_EQ(check(dir, "--write-accepted link.txt .env").status, 2) << "a link is never followed";
+  EXPECT_FALSE(std::filesystem::exists(folder / "elsewhere.txt"));
   EXPECT_EQ(read(folder / "accepted.txt"), accepted);
 
   const std::string warningsFail = "--accepted accepted.txt --fail-on warning .env";

@@ -137,12 +137,12 @@ TEST(CheckFingerprints, TheFileListsEachOnceInOrderUnderAHeader) {
 TEST(CheckFindingOutput, TextLinesAndTheCount) {
   const std::vector<Finding> found = {finding("/w/.env", 3, Severity::error, "syntax", ""),
                                       finding("/w/sub/a.json", 2, Severity::warning, "empty", "a\nb"),
-                                      finding("/elsewhere/x.ini", 1, Severity::info, "accepted", "K")};
+                                      finding("/elsewhere/x\033[2J.ini", 1, Severity::info, "accepted", "K")};
   const varnel::cli::FindingListing listing{found, 2, "/w", false};
   EXPECT_EQ(varnel::cli::formatFindings(varnel::cli::FindingFormat::text, listing),
             ".env:3:1: error: Message. [syntax]\n"
             "sub/a.json:2:1: warning: Message. [empty] a\\nb\n"
-            "/elsewhere/x.ini:1:1: info: Message. [accepted] K\n"
+            "/elsewhere/x\\x1b[2J.ini:1:1: info: Message. [accepted] K\n"
             "2 files checked: 1 error, 1 warning, 1 info\n");
   const std::string coloured =
       varnel::cli::formatFindings(varnel::cli::FindingFormat::text, {found, 2, "/w", true});
