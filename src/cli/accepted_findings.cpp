@@ -71,7 +71,9 @@ Accepted readAccepted(const std::string& path) {
   for (std::int64_t number = 1; std::getline(in, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (config::isBlank(line) || line.front() == '#') continue;
-    if (tabs(line) != 2) throw AcceptedError(path + ":" + std::to_string(number) + ": not a fingerprint (file, code and key, separated by tabs)");
+    if (tabs(line) != 2)
+      throw AcceptedError(path + ":" + std::to_string(number) +
+                          ": not a fingerprint (file, code and key, separated by tabs)");
     accepted.lines.push_back({line, number});
   }
   if (in.bad()) throw AcceptedError("cannot read " + path + ": " + std::strerror(errno));

@@ -1,7 +1,7 @@
-#include <CLI/CLI.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -73,9 +73,9 @@ std::optional<std::string> compareWithTemplate(CliWorkspace& workspace, const st
     // A file that does not parse has nothing to compare; its errors say so.
     if (doc.Format != "env" || file->id() == templateID || !doc.Valid) continue;
     const config::BaselineRows rows = config::baselineRows(file->indexed(), templateFile->indexed());
-    const std::vector<Finding> found = baselineFindings(
-        doc.Path, templateFile->document().Path, config::escapeControls(relativeInside(doc.Path, workingFolder)),
-        rows.rows);
+    const std::vector<Finding> found =
+        baselineFindings(doc.Path, templateFile->document().Path,
+                         config::escapeControls(relativeInside(doc.Path, workingFolder)), rows.rows);
     checked.findings.insert(checked.findings.end(), found.begin(), found.end());
   }
   checked.paths.push_back(templateFile->document().Path);
@@ -111,7 +111,8 @@ int check(const CheckOptions& o) {
     ++checked.files;
   }
   if (o.baseline) {
-    if (const std::optional<std::string> refused = compareWithTemplate(workspace, *o.baseline, workingFolder, checked)) {
+    if (const std::optional<std::string> refused =
+            compareWithTemplate(workspace, *o.baseline, workingFolder, checked)) {
       return refuse("check", *refused);
     }
   }
@@ -124,8 +125,8 @@ int check(const CheckOptions& o) {
     }
   }
   sortFindings(checked.findings);
-  writeOutput(formatFindings(findingFormat(o.format), {checked.findings, checked.files, workingFolder,
-                                                        colourOn(colourChoice(o.colour))}));
+  writeOutput(formatFindings(findingFormat(o.format),
+                             {checked.findings, checked.files, workingFolder, colourOn(colourChoice(o.colour))}));
   return fails(checked.findings, o.failOn) ? 1 : 0;
 }
 
@@ -138,11 +139,15 @@ Command addCheck(CLI::App& cli) {
       ->type_name("FORMAT")
       ->check(CLI::IsMember({"text", "json", "sarif", "github"}))
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  command->add_option("--fail-on", o->failOn, "Exit 1 on a finding of this severity or worse: error (the default), warning or never")
+  command
+      ->add_option("--fail-on", o->failOn,
+                   "Exit 1 on a finding of this severity or worse: error (the default), warning or never")
       ->type_name("LEVEL")
       ->check(CLI::IsMember({"error", "warning", "never"}))
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  command->add_option("--color", o->colour, "Colour the text: auto (on a terminal, unless NO_COLOR is set), always or never")
+  command
+      ->add_option("--color", o->colour,
+                   "Colour the text: auto (on a terminal, unless NO_COLOR is set), always or never")
       ->type_name("WHEN")
       ->check(CLI::IsMember({"auto", "always", "never"}))
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -152,7 +157,9 @@ Command addCheck(CLI::App& cli) {
   command->add_option("--accepted", o->accepted, "Hide the findings this file of accepted findings lists")
       ->type_name("FILE")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  command->add_option("--write-accepted", o->writeAccepted, "Write the current findings to a new file of accepted findings")
+  command
+      ->add_option("--write-accepted", o->writeAccepted,
+                   "Write the current findings to a new file of accepted findings")
       ->type_name("NEWFILE")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   command->add_option("PATH", o->paths, "Files, or folders whose configuration files are read")

@@ -35,7 +35,8 @@ constexpr std::array rules = {
     Rule{"reference limit", "Reference expansion too large",
          "Expanding the references exceeds the preview limit; simplify them."},
     Rule{"empty", "Empty value", "The key has no value; give it one or remove it."},
-    Rule{"secret", "Possible secret", "The key or its value looks like a credential; keep secrets out of shared files."},
+    Rule{"secret", "Possible secret",
+         "The key or its value looks like a credential; keep secrets out of shared files."},
     Rule{"read", "File could not be read", "Check that the file exists and may be read."},
     Rule{findingCode::missingKey, "Key of the template missing from the file",
          "Add the key to the file, or remove it from the template."},
@@ -195,8 +196,8 @@ std::string github(const FindingListing& l) {
   for (const Finding& f : l.findings) {
     const std::string key = config::escapeControls(f.key);
     const std::string title = key.empty() ? f.code : f.code + " " + key;
-    out += "::" + std::string(githubCommand(f.severity)) + " file=" +
-           githubProperty(config::escapeControls(shownPath(f, l))) + ",line=" + std::to_string(f.line) +
+    out += "::" + std::string(githubCommand(f.severity)) +
+           " file=" + githubProperty(config::escapeControls(shownPath(f, l))) + ",line=" + std::to_string(f.line) +
            ",col=" + std::to_string(f.column) + ",title=" + githubProperty(title) +
            "::" + githubMessage(config::escapeControls(f.message)) + "\n";
   }
@@ -230,7 +231,9 @@ FindingFormat findingFormat(std::string_view word) {
 FindingCounts countFindings(const std::vector<Finding>& findings) {
   FindingCounts c;
   for (const Finding& f : findings) {
-    ++(f.severity == config::Severity::error ? c.errors : f.severity == config::Severity::warning ? c.warnings : c.infos);
+    ++(f.severity == config::Severity::error     ? c.errors
+       : f.severity == config::Severity::warning ? c.warnings
+                                                 : c.infos);
   }
   return c;
 }

@@ -44,7 +44,8 @@ std::vector<Finding> documentFindings(const config::Document& doc) {
   std::vector<Finding> found;
   for (const config::Diagnostic& d : doc.Diagnostics) {
     if (d.Code == config::Code::summary) continue;
-    Finding f{doc.Path, doc.Path, 1, 1, d.Severity, std::string(config::Word(d.Code)), d.Sentence(), std::string(d.Key)};
+    Finding f{doc.Path,     doc.Path,          1, 1, d.Severity, std::string(config::Word(d.Code)),
+              d.Sentence(), std::string(d.Key)};
     const auto entry = d.Key.empty() ? byKey.end() : byKey.find(d.Key);
     place(f, d.Line, entry == byKey.end() ? nullptr : entry->second);
     found.push_back(std::move(f));

@@ -58,7 +58,7 @@ int run(int argc, char** argv) {
   configure(cli);
   const std::vector<Command> commands = {
       varnel::cli::addInspect(cli), varnel::cli::addCompare(cli), varnel::cli::addBaseline(cli),
-      varnel::cli::addReport(cli),  varnel::cli::addExample(cli),  varnel::cli::addCheck(cli),
+      varnel::cli::addReport(cli),  varnel::cli::addExample(cli), varnel::cli::addCheck(cli),
   };
   CLI::App* help = cli.add_subcommand("help")->group("");  // as --help, unlisted
 

@@ -1,7 +1,6 @@
 #include "cli/view_command.h"
 
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 
 #include "cli/standard_output.h"

@@ -1,7 +1,6 @@
 // varnel-cli as a process for people and CI: check's forms, exit status and
 // accepted findings, and the text tables of compare and baseline.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -110,9 +109,14 @@ TEST(CliCheck, ExitStatusFollowsFailOn) {
     const char* failOn;
     int status;
   } cases[] = {
-      {"check", "", 1},          {"check", "--fail-on error", 1},    {"check", "--fail-on warning", 1},
-      {"check", "--fail-on never", 0}, {"check/.env", "", 0},        {"check/.env", "--fail-on warning", 1},
-      {"check/.env", "--fail-on never", 0}, {"check/clean", "--fail-on warning", 0},
+      {"check", "", 1},
+      {"check", "--fail-on error", 1},
+      {"check", "--fail-on warning", 1},
+      {"check", "--fail-on never", 0},
+      {"check/.env", "", 0},
+      {"check/.env", "--fail-on warning", 1},
+      {"check/.env", "--fail-on never", 0},
+      {"check/clean", "--fail-on warning", 0},
       {"check/clean", "", 0},
   };
   for (const Case& c : cases) {
@@ -124,8 +128,7 @@ TEST(CliCheck, UsageErrorsAndUnreadableArgumentsGiveTwo) {
   for (const char* args : {"", "/no/such/file.env", "check /no/such/file.env", "--format xml check",
                            "--fail-on info check", "--color sometimes check", "--accepted /no/such/file check",
                            "--baseline /no/such/.env.example check", "--baseline check/broken.toml check/.env",
-                           "--baseline check check/.env",
-                           "--write-accepted check/.env check"}) {
+                           "--baseline check check/.env", "--write-accepted check/.env check"}) {
     EXPECT_EQ(check(fixtures, args).status, 2) << args;
   }
 }

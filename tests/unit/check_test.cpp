@@ -40,12 +40,12 @@ Document placedDocument() {
 
 TEST(CheckFindings, EachStandsOnItsOwnLineElseItsEntrysElseTheFirst) {
   Document doc = placedDocument();
-  doc.Issue(Severity::warning, Code::empty, "A", 0, Message::empty);                        // the entry's place
-  doc.Issue(Severity::warning, Code::duplicate, "B", 7, Message::duplicateEnv);             // its own, on the entry's line
-  doc.Issue(Severity::warning, Code::duplicate, "A", 2, Message::duplicateEnv);             // its own, elsewhere
-  doc.Issue(Severity::warning, Code::secret, "C", 0, Message::secret);                      // nowhere known
-  doc.Issue(Severity::error, Code::syntax, "", 0, Message::syntax, "JSON");                 // the whole file
-  doc.Issue(Severity::info, Code::summary, "", 0, Message::summary, "3");                   // left out
+  doc.Issue(Severity::warning, Code::empty, "A", 0, Message::empty);             // the entry's place
+  doc.Issue(Severity::warning, Code::duplicate, "B", 7, Message::duplicateEnv);  // its own, on the entry's line
+  doc.Issue(Severity::warning, Code::duplicate, "A", 2, Message::duplicateEnv);  // its own, elsewhere
+  doc.Issue(Severity::warning, Code::secret, "C", 0, Message::secret);           // nowhere known
+  doc.Issue(Severity::error, Code::syntax, "", 0, Message::syntax, "JSON");      // the whole file
+  doc.Issue(Severity::info, Code::summary, "", 0, Message::summary, "3");        // left out
   std::vector<Placed> placed;
   for (const Finding& f : varnel::cli::documentFindings(doc)) placed.push_back({f.key, f.line, f.column});
   EXPECT_EQ(placed, (std::vector<Placed>{{"A", 4, 3}, {"B", 7, 1}, {"A", 2, 1}, {"C", 1, 1}, {"", 1, 1}}));
@@ -144,8 +144,7 @@ TEST(CheckFindingOutput, TextLinesAndTheCount) {
             "sub/a.json:2:1: warning: Message. [empty] a\\nb\n"
             "/elsewhere/x\\x1b[2J.ini:1:1: info: Message. [accepted] K\n"
             "2 files checked: 1 error, 1 warning, 1 info\n");
-  const std::string coloured =
-      varnel::cli::formatFindings(varnel::cli::FindingFormat::text, {found, 2, "/w", true});
+  const std::string coloured = varnel::cli::formatFindings(varnel::cli::FindingFormat::text, {found, 2, "/w", true});
   EXPECT_NE(coloured.find("\033[31merror\033[0m"), std::string::npos);
 }
 
