@@ -11,25 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "shell_run.h"
 #include "temp_folder.h"
 
 namespace {
 
-struct CliRun {
-  int status;
-  std::string out;
-};
+using varnel::test::CliRun;
 
 // Runs varnel-cli in `folder` and reads its standard output.
 CliRun cli(const std::string& folder, const std::string& args, const std::string& environment = "") {
-  const std::string line = "cd " + folder + " && " + environment + " " + VARNEL_CLI + " " + args + " 2>/dev/null";
-  FILE* pipe = popen(line.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+  return varnel::test::run("cd " + folder + " && " + environment + " " + VARNEL_CLI + " " + args + " 2>/dev/null");
 }
 
 CliRun check(const std::string& folder, const std::string& args, const std::string& environment = "") {

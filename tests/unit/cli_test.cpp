@@ -8,27 +8,15 @@
 #include <regex>
 #include <string>
 
+#include "shell_run.h"
 #include "temp_folder.h"
 #include "test_support.h"
 #include "varnel_version.h"
 
 namespace {
 
-struct CliRun {
-  int status;
-  std::string out;
-};
-
-// Runs a shell command line and reads its standard output.
-CliRun run(const std::string& line) {
-  FILE* pipe = popen(line.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+using varnel::test::CliRun;
+using varnel::test::run;
 
 // With `errors` set, `out` holds standard error instead of standard output.
 CliRun cli(const std::string& args, bool errors = false) {
