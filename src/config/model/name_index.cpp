@@ -17,7 +17,8 @@ std::size_t NameIndex::slotOf(std::string_view name, std::uint32_t hash) const {
   for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
     const Slot& slot = slots_[at];
     if (slot.name == nullptr) return at;
-    if (slot.hash == hash && slot.length == name.size() && std::memcmp(slot.name, name.data(), name.size()) == 0) {
+    if (slot.hash == hash && slot.length == name.size() &&
+        (name.empty() || std::memcmp(slot.name, name.data(), name.size()) == 0)) {
       return at;
     }
   }
