@@ -33,6 +33,7 @@
 #include "app/startup_gate.h"
 #include "app/workspace.h"
 #include "model/document.h"
+#include "outputs/report_sink.h"
 #include "storage/settings.h"
 #include "views/comparison.h"
 #include "views/inspect.h"
@@ -137,6 +138,13 @@ class App {
   std::string report(const std::string& format, bool includeValues) const;
   std::string baselineReport(const std::string& actualID, const std::string& baselineID, const std::string& format,
                              bool includeValues) const;
+  // The same, and the example of one file, handed to `drain` in pieces as
+  // they are written and never held whole. Refusals come before the first
+  // piece; what `drain` throws passes on.
+  void streamReport(const std::string& format, bool includeValues, const config::OutputDrain& drain) const;
+  void streamBaselineReport(const std::string& actualID, const std::string& baselineID, const std::string& format,
+                            bool includeValues, const config::OutputDrain& drain) const;
+  void streamExample(const std::string& id, bool keepSafe, const config::OutputDrain& drain) const;
 
   // The loaded files as they are now, for in-process callers such as the
   // command line.

@@ -42,7 +42,7 @@ std::chrono::sys_seconds now() { return std::chrono::floor<std::chrono::seconds>
 
 // The core's refusals reach the page as operation errors.
 template <typename Build>
-std::string built(Build build) {
+auto built(Build build) {
   try {
     return build();
   } catch (const config::OutputRefused& refused) {
@@ -86,6 +86,27 @@ std::string App::report(const std::string& format, bool includeValues) const {
 std::string App::baselineReport(const std::string& actualID, const std::string& baselineID, const std::string& format,
                                 bool includeValues) const {
   return exportPair(*snapshot(), actualID, baselineID, format, includeValues, config::wholeReport);
+}
+
+void App::streamReport(const std::string& format, bool includeValues, const config::OutputDrain& drain) const {
+  const Snapshot files = snapshot();
+  const std::vector<config::IndexedDocument> documents = files->indexed();
+  built([&] { config::ExportTo(documents, format, includeValues, {}, now(), drain); });
+}
+
+void App::streamBaselineReport(const std::string& actualID, const std::string& baselineID, const std::string& format,
+                               bool includeValues, const config::OutputDrain& drain) const {
+  const Snapshot files = snapshot();
+  const auto [actual, baseline] = baselineFiles(*files, actualID, baselineID);
+  const std::vector<config::IndexedDocument> pair = {actual->indexed(), baseline->indexed()};
+  built([&] { config::ExportTo(pair, format, includeValues, pair, now(), drain); });
+}
+
+void App::streamExample(const std::string& id, bool keepSafe, const config::OutputDrain& drain) const {
+  const Snapshot files = snapshot();
+  const LoadedFile* file = files->first(id);
+  if (file == nullptr) throw OperationError(refusal::chooseEnvFile);
+  built([&] { config::ExampleTo(file->document(), keepSafe, drain); });
 }
 
 std::string App::PreviewReport(const std::string& format, bool includeValues) const {

@@ -23,7 +23,7 @@ int example(const ExampleOptions& o) {
   app::App& app = workspace.app;
   const std::string id = loadedID(o.path);
   return deliver(
-      "example", o.output, [&] { return app.PreviewExample(id, o.keepSafe); },
+      "example", o.output, [&](const config::OutputDrain& write) { app.streamExample(id, o.keepSafe, write); },
       [&](const std::string& destination) { return app.SaveExampleTo(id, o.keepSafe, destination, true); });
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/process_memory.h"
 #include "cli/standard_output.h"
 #include "model/text.h"
 #include "varnel_version.h"
@@ -86,6 +87,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  varnel::cli::preferLargePages();
   try {
     const int status = run(argc, argv);
     varnel::cli::finishOutput();

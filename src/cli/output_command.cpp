@@ -14,11 +14,12 @@ int refuse(const char* command, std::string_view text) {
   return 2;
 }
 
-int deliver(const char* command, const std::optional<std::string>& output, const std::function<std::string()>& build,
+int deliver(const char* command, const std::optional<std::string>& output,
+            const std::function<void(const std::function<void(std::string_view)>& write)>& print,
             const std::function<std::string(const std::string& destination)>& save) {
   try {
     if (!output) {
-      writeOutput(build());
+      print(writeOutput);
       return 0;
     }
     if (config::isBlank(*output)) return refuse(command, app::refusal::fullOutputPath);

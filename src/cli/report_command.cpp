@@ -32,9 +32,12 @@ int report(const ReportOptions& o) {
   const std::string baseline = o.baseline ? loadedID(o.paths[1]) : "";
   return deliver(
       "report", o.output,
-      [&] {
-        return o.baseline ? app.baselineReport(actual, baseline, o.format, o.includeValues)
-                          : app.report(o.format, o.includeValues);
+      [&](const config::OutputDrain& write) {
+        if (o.baseline) {
+          app.streamBaselineReport(actual, baseline, o.format, o.includeValues, write);
+        } else {
+          app.streamReport(o.format, o.includeValues, write);
+        }
       },
       [&](const std::string& destination) {
         return o.baseline ? app.SaveBaselineReportTo(actual, baseline, o.format, o.includeValues, destination, true,

@@ -46,6 +46,25 @@ TEST(Example, APossibleSecretNeverKeepsItsValue) {
   EXPECT_EQ(Example(doc, true), header + "PORT=\n\n");
 }
 
+TEST(Example, StreamsTheSameTextInBoundedPieces) {
+  std::string text = "# top\n\n";
+  for (int i = 0; i < 20000; ++i) text += "KEY_" + std::to_string(i) + "=v\n# note\n\n";
+  const Document doc = Parse(".env", text);
+  std::string streamed;
+  std::size_t pieces = 0, largest = 0;
+  ExampleTo(doc, false, [&](std::string_view piece) {
+    streamed += piece;
+    ++pieces;
+    largest = std::max(largest, piece.size());
+  });
+  EXPECT_EQ(streamed, Example(doc, false));
+  EXPECT_GT(pieces, 4u);
+  EXPECT_LT(largest, 2 * ReportSink::pieceSize);
+  bool called = false;
+  EXPECT_THROW(ExampleTo(Parse("a.json", "{}"), false, [&](std::string_view) { called = true; }), OutputRefused);
+  EXPECT_FALSE(called);
+}
+
 TEST(Example, RefusesAllButValidEnvFiles) {
   for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{{".env", "A=1\nnot an assignment\n"},
                                                                                    {"a.json", R"({"PORT":3000})"},

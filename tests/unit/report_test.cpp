@@ -452,5 +452,47 @@ TEST(ReportPreview, KeepsExactlyTheLeadingBytes) {
   }
 }
 
+// Pieces of what a drain was handed, and the largest.
+struct Drained {
+  std::string bytes;
+  std::size_t pieces = 0, largest = 0;
+  OutputDrain drain() {
+    return [this](std::string_view piece) {
+      bytes += piece;
+      ++pieces;
+      largest = std::max(largest, piece.size());
+    };
+  }
+};
+
+TEST(ReportStream, HandsOutTheWholeReportInBoundedPieces) {
+  std::vector<Loaded> docs;
+  for (int d = 0; d < 2; ++d) {
+    std::string text;
+    for (int i = 0; i < 6000; ++i) text += "KEY_" + std::to_string(i * (d + 1)) + "=v" + std::to_string(i) + "\n";
+    docs.push_back(loaded("f" + std::to_string(d) + ".env", text));
+  }
+  for (const std::string& format : formats) {
+    for (const std::vector<IndexedDocument>& baseline : {std::vector<IndexedDocument>{}, indexed(docs)}) {
+      Drained out;
+      ExportTo(indexed(docs), format, false, baseline, generated, out.drain());
+      EXPECT_EQ(out.bytes, Export(indexed(docs), format, false, baseline, generated)) << format;
+      EXPECT_GT(out.pieces, 4u) << format;
+      // A piece is the sink's size and at most one writer's step more.
+      EXPECT_LT(out.largest, 2 * ReportSink::pieceSize) << format;
+    }
+  }
+}
+
+TEST(ReportStream, RefusesBeforeTheFirstByte) {
+  const Loaded a = loaded("a.env", "A=1\n");
+  Drained out;
+  EXPECT_EQ(refusalOf([&] { ExportTo(indexed({a}), "pdf", false, {}, generated, out.drain()); }),
+            "choose HTML, JSON or TXT report format");
+  EXPECT_EQ(refusalOf([&] { ExportTo(indexed({a}), "txt", false, indexed({a}), generated, out.drain()); }),
+            "choose an actual file and a baseline");
+  EXPECT_EQ(out.pieces, 0u);
+}
+
 }  // namespace
 }  // namespace varnel::config

@@ -1,5 +1,7 @@
 #include "model/document.h"
 
+#include <algorithm>
+
 #include "model/limits.h"
 #include "model/read_error.h"
 #include "model/secrets.h"
@@ -54,6 +56,12 @@ void Document::Add(std::string_view key, ValueType type, std::string_view value,
   if (Entries.size() >= limits::entries) {
     throw ReadError(ReadFailure::limit,
                     "configuration exceeds " + std::to_string(limits::entries) + " normalized entries");
+  }
+  // Room for as many entries as a file of this size can plausibly hold, at
+  // once: growing by doubling would copy the list and fault in fresh pages
+  // each time. Pages never filled are never touched.
+  if (Entries.capacity() == 0) {
+    Entries.reserve(std::size_t(std::clamp<std::int64_t>(SourceBytes / 16, 16, std::int64_t(limits::entries))));
   }
   Entry entry;
   entry.Key = texts_.copy(key);

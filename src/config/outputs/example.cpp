@@ -36,19 +36,24 @@ bool safeExample(std::string_view key, std::string_view value) {
   return false;
 }
 
-std::string Example(const Document& doc, bool keepSafe) {
+namespace {
+
+// The lines of the example, into `sink`.
+void writeExample(const Document& doc, bool keepSafe, ReportSink& sink) {
   if (doc.Format != "env" || !doc.Valid) throw OutputRefused(std::string(outputRefusal::exampleSource));
   // The last entry of a key is the one comparisons use.
   std::unordered_map<std::string_view, const Entry*> entries;
   for (const Entry& e : doc.Entries) entries[e.Key] = &e;
 
-  std::string out(exampleText::header);
+  std::string& out = sink.buffer();
+  out += exampleText::header;
   std::unordered_set<std::string_view> written;
   for (const EnvLine& line : doc.EnvLines) {
     if (line.Key.empty()) {
       for (std::int32_t i = 0; i < line.Count; ++i) {
         if (line.Comment) out += exampleText::commentOmitted;
         out += '\n';
+        sink.flushIfFull();
       }
       continue;
     }
@@ -58,8 +63,22 @@ std::string Example(const Document& doc, bool keepSafe) {
     out += '=';
     out += keptValue(line, found == entries.end() ? nullptr : found->second, keepSafe);
     out += '\n';
+    sink.flushIfFull();
   }
-  return out;
+}
+
+}  // namespace
+
+std::string Example(const Document& doc, bool keepSafe) {
+  ReportSink sink(wholeReport);
+  writeExample(doc, keepSafe, sink);
+  return sink.finish();
+}
+
+void ExampleTo(const Document& doc, bool keepSafe, const OutputDrain& drain) {
+  ReportSink sink(drain);
+  writeExample(doc, keepSafe, sink);
+  sink.close();
 }
 
 }  // namespace varnel::config

@@ -6,13 +6,14 @@
 //
 //   std::string text = Example(doc, /*keepSafe=*/true);
 //
-// Both functions are pure and may run on any thread.
+// The functions only read the document and may run on any thread.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "model/document.h"
+#include "outputs/report_sink.h"
 
 namespace varnel::config {
 
@@ -30,6 +31,10 @@ inline constexpr std::string_view commentOmitted = "# Comment omitted for privac
 // Throws OutputRefused("example generation requires a valid .env file") for
 // any document that is not a valid .env file.
 std::string Example(const Document& document, bool keepSafe);
+
+// The same text handed to `drain` in pieces as it is written; refuses as
+// Example does, before the first byte.
+void ExampleTo(const Document& document, bool keepSafe, const OutputDrain& drain);
 
 // Whether a value is a harmless default: PORT, HTTP_PORT or HTTPS_PORT with
 // one to five ASCII digits; DEBUG or ENABLED with "true" or "false";

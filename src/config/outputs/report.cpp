@@ -170,4 +170,14 @@ std::string Export(const std::vector<IndexedDocument>& documents, std::string_vi
   return sink.finish();
 }
 
+void ExportTo(const std::vector<IndexedDocument>& documents, std::string_view format, bool includeValues,
+              const std::vector<IndexedDocument>& baseline, std::chrono::sys_seconds generated,
+              const OutputDrain& drain) {
+  const Report report = buildReport(documents, includeValues, baseline, generated);
+  const Writer write = writerFor(format);
+  ReportSink sink(drain);
+  write(report, sink);
+  sink.close();
+}
+
 }  // namespace varnel::config

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "model/document.h"
+#include "outputs/report_sink.h"
 #include "views/comparison.h"
 #include "views/view_index.h"
 
@@ -130,5 +131,12 @@ inline constexpr std::size_t wholeReport = std::numeric_limits<std::size_t>::max
 std::string Export(const std::vector<IndexedDocument>& documents, std::string_view format, bool includeValues,
                    const std::vector<IndexedDocument>& baseline, std::chrono::sys_seconds generated,
                    std::size_t keepAtMost = wholeReport);
+
+// The same report handed to `drain` in pieces as it is written, never held
+// whole. The refusals come before the first byte; what `drain` throws stops
+// the writing and passes on.
+void ExportTo(const std::vector<IndexedDocument>& documents, std::string_view format, bool includeValues,
+              const std::vector<IndexedDocument>& baseline, std::chrono::sys_seconds generated,
+              const OutputDrain& drain);
 
 }  // namespace varnel::config

@@ -6,6 +6,7 @@
 
 #include "model/limits.h"
 #include "model/messages.h"
+#include "model/name_index.h"
 #include "model/read_error.h"
 #include "model/secrets.h"
 #include "model/text.h"
@@ -178,13 +179,13 @@ class EnvReader {
       doc_.Issue(Severity::info, Code::envExpression, name, n, Message::envExpression);
     }
 
-    auto found = names_.find(name);
-    if (found != names_.end()) {
+    std::uint32_t found = names_.find(name);
+    if (found != NameIndex::none) {
       doc_.Issue(Severity::warning, Code::duplicate, name, n, Message::duplicateEnv);
     } else {
       doc_.AddEnvLine(name, n);
       doc_.Add(name, ValueType::string, {}, 0);
-      found = names_.emplace(name, std::uint32_t(variables_.size())).first;
+      found = names_.insert(name, std::uint32_t(variables_.size())).first;
       variables_.emplace_back();
       reading_.variables.emplace_back();
       if (!pending_.empty()) {
@@ -194,7 +195,7 @@ class EnvReader {
         }
       }
     }
-    EnvVariable& variable = reading_.variables[found->second];
+    EnvVariable& variable = reading_.variables[found];
     variable.references = std::move(scan.references);
     variable.places = std::move(places);
     variable.expression = keep(expression);
@@ -228,8 +229,8 @@ class EnvReader {
       }
       if (!s) return;
       const std::string_view text = keep(s->value);
-      if (const auto found = names_.find(s->name); found != names_.end()) {
-        variables_[found->second].value = text;
+      if (const std::uint32_t found = names_.find(s->name); found != NameIndex::none) {
+        variables_[found].value = text;
       } else {
         pending_.insert_or_assign(s->name, text);
       }
@@ -257,7 +258,7 @@ class EnvReader {
   EnvReading reading_;
   std::string marker_;
   std::string joined_;                                              // a multi-line value that is not a view of the text
-  std::unordered_map<std::string_view, std::uint32_t> names_;       // name -> entry index
+  NameIndex names_;                                                 // name -> entry index
   std::vector<Variable> variables_;                                 // by entry index
   std::unordered_map<std::string_view, std::string_view> pending_;  // decoder values of names not met yet
   std::size_t referenceTotal_ = 0;

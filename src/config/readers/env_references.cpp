@@ -10,6 +10,7 @@
 
 #include "model/limits.h"
 #include "model/messages.h"
+#include "model/name_index.h"
 #include "model/secrets.h"
 #include "model/text.h"
 
@@ -40,7 +41,7 @@ class ReferenceDiagnosis {
     position_.reserve(n);
     references_.resize(n, &noReferences);
     for (std::size_t i = 0; i < n; ++i) {
-      position_.emplace(doc.Entries[i].Key, i);
+      position_.insert(doc.Entries[i].Key, std::uint32_t(i));
       if (i < reading.variables.size()) references_[i] = &reading.variables[i].references;
       sorted_.push_back(i);
     }
@@ -62,8 +63,8 @@ class ReferenceDiagnosis {
   static constexpr std::size_t undefined = SIZE_MAX;
 
   std::size_t find(std::string_view name) const {
-    const auto found = position_.find(name);
-    return found == position_.end() ? undefined : found->second;
+    const std::uint32_t found = position_.find(name);
+    return found == NameIndex::none ? undefined : found;
   }
 
   std::string_view keyOf(std::size_t i) const { return doc_.Entries[i].Key; }
@@ -197,7 +198,7 @@ class ReferenceDiagnosis {
 
   Document& doc_;
   const EnvReading& reading_;
-  std::unordered_map<std::string_view, std::size_t> position_;  // views into the entry keys, which never move
+  NameIndex position_;  // views into the entry keys, which never move
   std::vector<const std::vector<EnvReference>*> references_;
   std::vector<std::size_t> sorted_;
   std::vector<Walk> state_;

@@ -10,12 +10,12 @@
 // such a header) makes the assignment ambiguous. A file the reader refuses
 // anywhere is refused whole, with nothing read kept.
 #include <algorithm>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "model/key_path.h"
 #include "model/limits.h"
 #include "model/messages.h"
+#include "model/name_index.h"
 #include "model/secrets.h"
 #include "model/text.h"
 #include "readers/ini_reader.h"
@@ -94,14 +94,16 @@ class IniWalk {
   }
 
   void record(std::string path, std::string value, std::int64_t line) {
-    const auto [position, added] = positions_.try_emplace(path, doc_.Entries.size());
-    if (added) {
+    const std::uint32_t position = positions_.find(path);
+    if (position == NameIndex::none) {
       const auto depth = std::int64_t(std::count(path.begin(), path.end(), '.'));
       doc_.Add(path, ValueType::string, value, depth);
+      // The entry's own copy of the path outlives the walk.
+      positions_.insert(doc_.Entries.back().Key, std::uint32_t(doc_.Entries.size() - 1));
       return;
     }
     doc_.Issue(Severity::warning, Code::duplicate, path, line, Message::duplicateIniKey);
-    doc_.SetValue(doc_.Entries[position->second], value);
+    doc_.SetValue(doc_.Entries[position], value);
   }
 
   // What a refused file leaves: nothing.
@@ -116,7 +118,7 @@ class IniWalk {
   IniLines::Line line_;
   std::string sectionPath_;  // of the current section; "" for keys at the top
   std::unordered_set<std::string_view> seenSections_;
-  std::unordered_map<std::string, std::size_t> positions_;  // key path -> entry index
+  NameIndex positions_;  // key path -> entry index; views of the entries' keys
 };
 
 }  // namespace
