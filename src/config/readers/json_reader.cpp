@@ -35,6 +35,8 @@ GenericMap readMap(Document& doc, JsonTokenizer& tokens, const PendingPath& wher
   while (tokens.more()) {
     const JsonToken name = tokens.next();
     if (name.kind != Kind::string) throw ReadError(ReadFailure::syntax, "object key must be a string");
+    const std::int32_t line = tokens.line();
+    const std::int32_t column = tokens.column();
     bool repeated = false;
     GenericMap::value_type& member = members.member(name.text, repeated);
     if (repeated) {
@@ -42,6 +44,9 @@ GenericMap readMap(Document& doc, JsonTokenizer& tokens, const PendingPath& wher
     }
     // The name as stored: the token's text does not outlive the next token.
     member.second = readValue(doc, tokens, PendingPath(path, member.first), depth + 1, nodes);
+    // A member is where its key stands; the last of a repeated name counts.
+    member.second.line = line;
+    member.second.column = column;
   }
   tokens.next();  // the closing brace
   return std::move(members).take();
@@ -52,15 +57,22 @@ GenericValue readValue(Document& doc, JsonTokenizer& tokens, const PendingPath& 
   if (++nodes > limits::nodes) throw ReadError(ReadFailure::limit, "too many entries");
   if (depth > limits::depth) throw ReadError(ReadFailure::limit, "too many levels");
   const JsonToken token = tokens.next();
-  switch (token.kind) {
-    case Kind::string: return std::string(token.text);
-    case Kind::number: return JsonNumber{std::string(token.text)};
-    case Kind::boolean: return token.flag;
-    case Kind::null: return Null{};
-    case Kind::beginArray: return readList(doc, tokens, where, depth, nodes);
-    case Kind::beginObject: return readMap(doc, tokens, where, depth, nodes);
-    default: throw ReadError(ReadFailure::syntax, "unexpected delimiter");
-  }
+  const std::int32_t line = tokens.line();
+  const std::int32_t column = tokens.column();
+  GenericValue value = [&]() -> GenericValue {
+    switch (token.kind) {
+      case Kind::string: return std::string(token.text);
+      case Kind::number: return JsonNumber{std::string(token.text)};
+      case Kind::boolean: return token.flag;
+      case Kind::null: return Null{};
+      case Kind::beginArray: return readList(doc, tokens, where, depth, nodes);
+      case Kind::beginObject: return readMap(doc, tokens, where, depth, nodes);
+      default: throw ReadError(ReadFailure::syntax, "unexpected delimiter");
+    }
+  }();
+  value.line = line;
+  value.column = column;
+  return value;
 }
 
 }  // namespace

@@ -36,9 +36,25 @@ void JsonTokenizer::fail(const char* what) const { throw ReadError::syntaxAtOffs
 void JsonTokenizer::skipSpace() {
   while (pos_ < text_.size()) {
     const char c = text_[pos_];
-    if (c != ' ' && c != '\n' && c != '\r' && c != '\t') return;
+    if (c == '\n') {
+      ++line_;
+      lineStart_ = pos_ + 1;
+    } else if (c != ' ' && c != '\r' && c != '\t') {
+      return;
+    }
     ++pos_;
   }
+}
+
+std::int32_t JsonTokenizer::column() {
+  if (counted_ < lineStart_) {
+    counted_ = lineStart_;
+    columns_ = 0;
+  }
+  for (; counted_ < start_; ++counted_) {
+    if ((static_cast<unsigned char>(text_[counted_]) & 0xC0) != 0x80) ++columns_;
+  }
+  return columns_ + 1;
 }
 
 bool JsonTokenizer::more() {
@@ -64,6 +80,7 @@ JsonToken JsonTokenizer::next() {
       [[fallthrough]];
     case Expect::key:
       if (c != '"') fail("expected string for object key");
+      start_ = pos_;
       {
         JsonToken key = readString();
         expect_ = Expect::colon;
@@ -87,6 +104,7 @@ JsonToken JsonTokenizer::next() {
 }
 
 JsonToken JsonTokenizer::readValue() {
+  start_ = pos_;
   const char c = text_[pos_];
   JsonToken token;
   switch (c) {

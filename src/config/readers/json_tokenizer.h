@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,11 @@ class JsonTokenizer {
   // the innermost open array or object.
   bool more();
 
+  // Where the last value or key token starts: its line from 1, and its
+  // column in code points from 1 (a string's opening quote).
+  std::int32_t line() const { return line_; }
+  std::int32_t column();
+
  private:
   enum class Expect { topValue, done, arrayFirst, objectFirst, value, key, colon, commaOrClose };
 
@@ -56,6 +62,13 @@ class JsonTokenizer {
   Expect expect_ = Expect::topValue;
   std::vector<char> open_;  // '[' or '{' per open container
   std::string scratch_;     // decoded text of a string with escapes
+  std::size_t start_ = 0;      // of the last value or key token
+  std::int32_t line_ = 1;      // line feeds stand only between tokens, so this is the token's line
+  std::size_t lineStart_ = 0;  // offset of that line's first byte
+  // Code points counted so far on the current line, up to `counted_`: each
+  // byte is counted once, even on a line of megabytes.
+  std::size_t counted_ = 0;
+  std::int32_t columns_ = 0;
 };
 
 }  // namespace varnel::config

@@ -27,6 +27,14 @@ namespace {
 
 bool endsWithBackslash(std::string_view line) { return trimSpace(line).ends_with('\\'); }
 
+// Where an assignment's key starts on its line, in code points from 1: past
+// the blanks before it, at its opening quote when it has one.
+std::int32_t keyColumn(std::string_view raw) {
+  const auto blanks = std::size_t(trimSpace(raw).data() - raw.data());
+  return 1 + std::int32_t(std::count_if(raw.begin(), raw.begin() + std::ptrdiff_t(blanks),
+                                        [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 class IniWalk {
  public:
   IniWalk(Document& doc, std::string_view text) : doc_(doc), lines_(text) {
@@ -72,7 +80,8 @@ class IniWalk {
   }
 
   void assignment() {
-    const std::int64_t number = line_.number;
+    std::int64_t number = line_.number;
+    std::int32_t column = keyColumn(line_.raw);
     const std::string_view name = line_.name == "-" ? std::string_view("#1") : line_.name;
     std::string path = Child(sectionPath_, name);
     std::string value = std::move(line_.value);
@@ -89,19 +98,25 @@ class IniWalk {
         throw ReadError(ReadFailure::syntax, "ambiguous INI assignment");
       }
       value = std::move(taken.value);
+      number = taken.number;
+      column = keyColumn(taken.raw);
     }
-    record(std::move(path), std::move(value), number);
+    record(std::move(path), std::move(value), number, column);
   }
 
-  void record(std::string path, std::string value, std::int64_t line) {
+  // The entry is where the assignment whose value counts, the last, stands.
+  void record(std::string path, std::string value, std::int64_t line, std::int32_t column) {
     const auto [position, added] = positions_.try_emplace(path, doc_.Entries.size());
     if (added) {
       const auto depth = std::int64_t(std::count(path.begin(), path.end(), '.'));
       doc_.Add(path, ValueType::string, value, depth);
-      return;
+    } else {
+      doc_.Issue(Severity::warning, Code::duplicate, path, line, Message::duplicateIniKey);
+      doc_.SetValue(doc_.Entries[position->second], value);
     }
-    doc_.Issue(Severity::warning, Code::duplicate, path, line, Message::duplicateIniKey);
-    doc_.SetValue(doc_.Entries[position->second], value);
+    Entry& entry = doc_.Entries[position->second];
+    entry.Line = std::int32_t(line);
+    entry.Column = column;
   }
 
   // What a refused file leaves: nothing.

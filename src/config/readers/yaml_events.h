@@ -1,6 +1,6 @@
 // The YAML node tree, built from libfyaml's event stream one document at a
 // time. Each node knows its kind, its tag in short form ("!!str", "!!int",
-// "!custom", ...), its 1-based start line and its content in file order; an
+// "!custom", ...), its 1-based start line and column and its content in file order; an
 // alias points at the very node object its anchor names, so shared and
 // cyclic structures stay shared and cyclic.
 //
@@ -42,6 +42,7 @@ struct YamlNode {
   std::string_view tag;    // explicit tag, else resolved: see yaml_scalars.h
   std::string_view value;  // scalars: the text after escapes and folding
   std::int64_t line = 0;
+  std::int32_t column = 0;  // from 1, in code points
   // Sequence items, or mapping keys and values alternating.
   std::pmr::vector<const YamlNode*> content;
   const YamlNode* target = nullptr;  // aliases: the anchored node
@@ -90,6 +91,7 @@ class YamlStream {
   std::unique_ptr<fy_parser, Release> parser_;
   std::string_view input_;
   std::int64_t lastLine_ = 0;  // of the last event with a position
+  std::int32_t lastColumn_ = 0;
 };
 
 }  // namespace varnel::config

@@ -7,7 +7,9 @@
 
 namespace varnel::config {
 
-void writeJson(JsonWriter& w, const Entry& entry);
+// An entry ends with the line of its key; a comparison's cells leave it out
+// (withLine false), since a row stands for several files.
+void writeJson(JsonWriter& w, const Entry& entry, bool withLine = true);
 void writeJson(JsonWriter& w, const Diagnostic& diagnostic);  // "reference" only when set
 void writeJson(JsonWriter& w, const config::Summary& summary);
 

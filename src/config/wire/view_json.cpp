@@ -14,7 +14,7 @@ void writeJson(JsonWriter& w, const DocumentView& v) {
 
 void writeJson(JsonWriter& w, const Cell& c) {
   w.beginObject().member("file", c.File).member("present", c.Present).member("invalid", c.Invalid).key("entry");
-  writeJson(w, c.Entry);
+  writeJson(w, c.Entry, false);
   w.endObject();
 }
 
