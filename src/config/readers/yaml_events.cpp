@@ -155,6 +155,17 @@ class YamlDocumentBuilder {
   std::unordered_map<std::string, const YamlNode*> anchors_;
 };
 
+// libfyaml marks a quoted scalar after its opening quote and an alias after
+// its "*"; the place shown is the indicator's.
+bool YamlStream::afterIndicator(fy_event& event, const fy_mark& mark) const {
+  if (mark.input_pos == 0 || mark.input_pos > input_.size()) return false;
+  const char before = input_[mark.input_pos - 1];
+  if (event.type == FYET_ALIAS) return before == '*';
+  if (event.type != FYET_SCALAR) return false;
+  const fy_scalar_style style = fy_token_scalar_style(event.scalar.value);
+  return (style == FYSS_DOUBLE_QUOTED && before == '"') || (style == FYSS_SINGLE_QUOTED && before == '\'');
+}
+
 void YamlStream::Release::operator()(fy_diag* diag) const { fy_diag_destroy(diag); }
 void YamlStream::Release::operator()(fy_parser* parser) const { fy_parser_destroy(parser); }
 
@@ -198,7 +209,7 @@ std::optional<YamlDocument> YamlStream::next() {
     }
     if (const fy_mark* mark = fy_event_start_mark(event.get())) {
       lastLine_ = mark->line + 1;
-      lastColumn_ = mark->column + 1;
+      lastColumn_ = mark->column + 1 - (afterIndicator(*event, *mark) ? 1 : 0);
     }
     fy_event& e = *event;
     switch (e.type) {

@@ -29,6 +29,8 @@
 
 struct fy_parser;
 struct fy_diag;
+struct fy_event;
+struct fy_mark;
 
 namespace varnel::config {
 
@@ -81,6 +83,7 @@ class YamlStream {
 
  private:
   [[noreturn]] void fail();
+  bool afterIndicator(fy_event& event, const fy_mark& mark) const;
 
   struct Release {
     void operator()(fy_diag* diag) const;
