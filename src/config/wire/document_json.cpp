@@ -92,7 +92,7 @@ void writeJson(JsonWriter& w, std::string_view id, const Document& doc, bool rev
       .member("valid", doc.Valid)
       .key("entries")
       .beginArray();
-  for (const Entry& e : doc.Entries) writeJson(w, reveal ? e : Visible(e, false));
+  for (const Entry& e : doc.Entries) writeJson(w, reveal ? e : Visible(e, false), true);
   w.endArray().key("diagnostics");
   writeJsonList(w, doc.Diagnostics);
   w.endObject();
