@@ -13,15 +13,17 @@ namespace {
 
 using Kind = JsonToken::Kind;
 
+// `placed`: the value is where it stands, an element's or the top value's
+// place; a member's place is its key's, which the caller gives it.
 GenericValue readValue(Document& doc, JsonTokenizer& tokens, const PendingPath& where, std::int64_t depth,
-                       std::int64_t& nodes);
+                       std::int64_t& nodes, bool placed);
 
 GenericList readList(Document& doc, JsonTokenizer& tokens, const PendingPath& where, std::int64_t depth,
                      std::int64_t& nodes) {
   const std::string path = where.text();
   GenericList list;
   while (tokens.more()) {
-    list.push_back(readValue(doc, tokens, PendingPath(path, list.size()), depth + 1, nodes));
+    list.push_back(readValue(doc, tokens, PendingPath(path, list.size()), depth + 1, nodes, true));
     if (list.size() > limits::nodes) throw ReadError(ReadFailure::limit, "too many entries");
   }
   tokens.next();  // the closing bracket
@@ -43,7 +45,7 @@ GenericMap readMap(Document& doc, JsonTokenizer& tokens, const PendingPath& wher
       doc.Issue(Severity::warning, Code::duplicate, Child(path, member.first), 0, Message::duplicateKey);
     }
     // The name as stored: the token's text does not outlive the next token.
-    member.second = readValue(doc, tokens, PendingPath(path, member.first), depth + 1, nodes);
+    member.second = readValue(doc, tokens, PendingPath(path, member.first), depth + 1, nodes, false);
     // A member is where its key stands; the last of a repeated name counts.
     member.second.line = line;
     member.second.column = column;
@@ -53,12 +55,12 @@ GenericMap readMap(Document& doc, JsonTokenizer& tokens, const PendingPath& wher
 }
 
 GenericValue readValue(Document& doc, JsonTokenizer& tokens, const PendingPath& where, std::int64_t depth,
-                       std::int64_t& nodes) {
+                       std::int64_t& nodes, bool placed) {
   if (++nodes > limits::nodes) throw ReadError(ReadFailure::limit, "too many entries");
   if (depth > limits::depth) throw ReadError(ReadFailure::limit, "too many levels");
   const JsonToken token = tokens.next();
-  const std::int32_t line = tokens.line();
-  const std::int32_t column = tokens.column();
+  const std::int32_t line = placed ? tokens.line() : 0;
+  const std::int32_t column = placed ? tokens.column() : 0;
   GenericValue value = [&]() -> GenericValue {
     switch (token.kind) {
       case Kind::string: return std::string(token.text);
@@ -70,8 +72,10 @@ GenericValue readValue(Document& doc, JsonTokenizer& tokens, const PendingPath& 
       default: throw ReadError(ReadFailure::syntax, "unexpected delimiter");
     }
   }();
-  value.line = line;
-  value.column = column;
+  if (placed) {
+    value.line = line;
+    value.column = column;
+  }
   return value;
 }
 
@@ -79,7 +83,7 @@ GenericValue readValue(Document& doc, JsonTokenizer& tokens, const PendingPath& 
 
 GenericValue jsonValue(Document& doc, JsonTokenizer& tokens, const std::string& path, std::int64_t depth,
                        std::int64_t& nodes) {
-  return readValue(doc, tokens, PendingPath(path), depth, nodes);
+  return readValue(doc, tokens, PendingPath(path), depth, nodes, true);
 }
 
 ValueTree readJsonText(Document& doc, std::string_view text) {
