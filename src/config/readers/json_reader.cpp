@@ -13,17 +13,29 @@ namespace {
 
 using Kind = JsonToken::Kind;
 
-// `placed`: the value is where it stands, an element's or the top value's
-// place; a member's place is its key's, which the caller gives it.
+// Where an entry is defined: a member's key, an element's own value.
+struct Place {
+  std::int32_t line = 0;
+  std::int32_t column = 0;
+};
+
+void place(GenericValue& value, const Place& at) {
+  value.line = at.line;
+  value.column = at.column;
+}
+
+// `at`, when given, is set to where the value starts.
 GenericValue readValue(Document& doc, JsonTokenizer& tokens, const PendingPath& where, std::int64_t depth,
-                       std::int64_t& nodes, bool placed);
+                       std::int64_t& nodes, Place* at = nullptr);
 
 GenericList readList(Document& doc, JsonTokenizer& tokens, const PendingPath& where, std::int64_t depth,
                      std::int64_t& nodes) {
   const std::string path = where.text();
   GenericList list;
   while (tokens.more()) {
-    list.push_back(readValue(doc, tokens, PendingPath(path, list.size()), depth + 1, nodes, true));
+    Place at;
+    list.push_back(readValue(doc, tokens, PendingPath(path, list.size()), depth + 1, nodes, &at));
+    place(list.back(), at);
     if (list.size() > limits::nodes) throw ReadError(ReadFailure::limit, "too many entries");
   }
   tokens.next();  // the closing bracket
@@ -37,53 +49,45 @@ GenericMap readMap(Document& doc, JsonTokenizer& tokens, const PendingPath& wher
   while (tokens.more()) {
     const JsonToken name = tokens.next();
     if (name.kind != Kind::string) throw ReadError(ReadFailure::syntax, "object key must be a string");
-    const std::int32_t line = tokens.line();
-    const std::int32_t column = tokens.column();
+    const Place key{tokens.line(), tokens.column()};
     bool repeated = false;
     GenericMap::value_type& member = members.member(name.text, repeated);
     if (repeated) {
       doc.Issue(Severity::warning, Code::duplicate, Child(path, member.first), 0, Message::duplicateKey);
     }
     // The name as stored: the token's text does not outlive the next token.
-    member.second = readValue(doc, tokens, PendingPath(path, member.first), depth + 1, nodes, false);
-    // A member is where its key stands; the last of a repeated name counts.
-    member.second.line = line;
-    member.second.column = column;
+    member.second = readValue(doc, tokens, PendingPath(path, member.first), depth + 1, nodes);
+    place(member.second, key);  // the last of a repeated name counts
   }
   tokens.next();  // the closing brace
   return std::move(members).take();
 }
 
 GenericValue readValue(Document& doc, JsonTokenizer& tokens, const PendingPath& where, std::int64_t depth,
-                       std::int64_t& nodes, bool placed) {
+                       std::int64_t& nodes, Place* at) {
   if (++nodes > limits::nodes) throw ReadError(ReadFailure::limit, "too many entries");
   if (depth > limits::depth) throw ReadError(ReadFailure::limit, "too many levels");
   const JsonToken token = tokens.next();
-  const std::int32_t line = placed ? tokens.line() : 0;
-  const std::int32_t column = placed ? tokens.column() : 0;
-  GenericValue value = [&]() -> GenericValue {
-    switch (token.kind) {
-      case Kind::string: return std::string(token.text);
-      case Kind::number: return JsonNumber{std::string(token.text)};
-      case Kind::boolean: return token.flag;
-      case Kind::null: return Null{};
-      case Kind::beginArray: return readList(doc, tokens, where, depth, nodes);
-      case Kind::beginObject: return readMap(doc, tokens, where, depth, nodes);
-      default: throw ReadError(ReadFailure::syntax, "unexpected delimiter");
-    }
-  }();
-  if (placed) {
-    value.line = line;
-    value.column = column;
+  if (at != nullptr) *at = {tokens.line(), tokens.column()};
+  switch (token.kind) {
+    case Kind::string: return std::string(token.text);
+    case Kind::number: return JsonNumber{std::string(token.text)};
+    case Kind::boolean: return token.flag;
+    case Kind::null: return Null{};
+    case Kind::beginArray: return readList(doc, tokens, where, depth, nodes);
+    case Kind::beginObject: return readMap(doc, tokens, where, depth, nodes);
+    default: throw ReadError(ReadFailure::syntax, "unexpected delimiter");
   }
-  return value;
 }
 
 }  // namespace
 
 GenericValue jsonValue(Document& doc, JsonTokenizer& tokens, const std::string& path, std::int64_t depth,
                        std::int64_t& nodes) {
-  return readValue(doc, tokens, PendingPath(path), depth, nodes, true);
+  Place at;
+  GenericValue value = readValue(doc, tokens, PendingPath(path), depth, nodes, &at);
+  place(value, at);
+  return value;
 }
 
 ValueTree readJsonText(Document& doc, std::string_view text) {

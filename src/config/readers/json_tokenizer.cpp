@@ -1,9 +1,6 @@
 #include "readers/json_tokenizer.h"
 
 #include <array>
-#include <bit>
-#include <cstdint>
-#include <cstring>
 
 #include "model/read_error.h"
 #include "model/text.h"
@@ -37,42 +34,16 @@ int hexValue(char c) {
 void JsonTokenizer::fail(const char* what) const { throw ReadError::syntaxAtOffset(what, pos_); }
 
 void JsonTokenizer::skipSpace() {
-  // Locals, so that the loop keeps them in registers.
-  std::size_t at = pos_;
-  std::size_t lineStart = lineStart_;
-  std::int32_t line = line_;
-  for (; at < text_.size(); ++at) {
-    const char c = text_[at];
+  while (pos_ < text_.size()) {
+    const char c = text_[pos_];
     if (c == '\n') {
-      ++line;
-      lineStart = at + 1;
+      ++line_;
+      lineStart_ = pos_ + 1;
     } else if (c != ' ' && c != '\r' && c != '\t') {
-      break;
+      return;
     }
+    ++pos_;
   }
-  pos_ = at;
-  lineStart_ = lineStart;
-  line_ = line;
-}
-
-std::int32_t JsonTokenizer::column() {
-  if (counted_ < lineStart_) {
-    counted_ = lineStart_;
-    columns_ = 0;
-  }
-  // A code point starts at every byte but a continuation byte (10xxxxxx);
-  // eight bytes are looked at in one step.
-  std::size_t continuations = 0;
-  std::size_t at = counted_;
-  for (; at + 8 <= start_; at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text_.data() + at, 8);
-    continuations += std::size_t(std::popcount(word & ~(word << 1) & 0x8080808080808080ULL));
-  }
-  for (; at < start_; ++at) continuations += (static_cast<unsigned char>(text_[at]) & 0xC0) == 0x80;
-  columns_ += std::int32_t(start_ - counted_ - continuations);
-  counted_ = start_;
-  return columns_ + 1;
 }
 
 bool JsonTokenizer::more() {

@@ -42,7 +42,19 @@ class JsonTokenizer {
   // Where the last value or key token starts: its line from 1, and its
   // column in code points from 1 (a string's opening quote).
   std::int32_t line() const { return line_; }
-  std::int32_t column();
+  std::int32_t column() {
+    std::size_t at = counted_;
+    if (at < lineStart_) {
+      at = lineStart_;
+      columns_ = 0;
+    }
+    // Every byte but a continuation byte (10xxxxxx) starts a code point.
+    std::int32_t columns = columns_ + std::int32_t(start_ - at);
+    for (; at < start_; ++at) columns -= (static_cast<unsigned char>(text_[at]) & 0xC0) == 0x80;
+    counted_ = start_;
+    columns_ = columns;
+    return columns + 1;
+  }
 
  private:
   enum class Expect { topValue, done, arrayFirst, objectFirst, value, key, colon, commaOrClose };
