@@ -35,14 +35,15 @@ void JsonTokenizer::fail(const char* what) const { throw ReadError::syntaxAtOffs
 
 void JsonTokenizer::skipSpace() {
   while (pos_ < text_.size()) {
-    const char c = text_[pos_];
+    const char c = text_[pos_++];
+    if (c == ' ') continue;  // the most common by far
     if (c == '\n') {
       ++line_;
-      lineStart_ = pos_ + 1;
-    } else if (c != ' ' && c != '\r' && c != '\t') {
+      lineStart_ = pos_;
+    } else if (c != '\r' && c != '\t') {
+      --pos_;
       return;
     }
-    ++pos_;
   }
 }
 

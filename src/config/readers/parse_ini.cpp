@@ -27,11 +27,10 @@ namespace {
 
 bool endsWithBackslash(std::string_view line) { return trimSpace(line).ends_with('\\'); }
 
-// Where an assignment's key starts on its line, in code points from 1: past
-// the blanks before it, at its opening quote when it has one.
-std::int32_t keyColumn(std::string_view raw) {
-  const auto blanks = std::size_t(trimSpace(raw).data() - raw.data());
-  return 1 + std::int32_t(std::count_if(raw.begin(), raw.begin() + std::ptrdiff_t(blanks),
+// Where an assignment's key starts on its line, in code points from 1.
+std::int32_t keyColumn(const IniLines::Line& line) {
+  const std::string_view before = line.raw.substr(0, line.keyAt);
+  return 1 + std::int32_t(std::count_if(before.begin(), before.end(),
                                         [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
@@ -81,7 +80,7 @@ class IniWalk {
 
   void assignment() {
     std::int64_t number = line_.number;
-    std::int32_t column = keyColumn(line_.raw);
+    std::int32_t column = keyColumn(line_);
     const std::string_view name = line_.name == "-" ? std::string_view("#1") : line_.name;
     std::string path = Child(sectionPath_, name);
     std::string value = std::move(line_.value);
@@ -99,7 +98,7 @@ class IniWalk {
       }
       value = std::move(taken.value);
       number = taken.number;
-      column = keyColumn(taken.raw);
+      column = keyColumn(taken);
     }
     record(std::move(path), std::move(value), number, column);
   }
