@@ -45,11 +45,12 @@ TEST(KeyPosition, EveryEntryIsWhereItsKeyStands) {
        "  - 'z'\n"
        "flow: {k: v, \"q\": [1, 2], r: *b}\n"
        "dup: 1\n"
-       "dup: 2\n",
+       "dup: 2\n"
+       "\xC3\xA9: {\tk: 1}\n",
        {"base 1:1", "base.host 2:3", "base.port 3:3", "dup 11:1", "flow 9:1", "flow.k 9:8", "flow.q 9:14",
         "flow.q[0] 9:20", "flow.q[1] 9:23", "flow.r 9:27", "flow.r.host 9:27", "flow.r.port 9:27", "list 5:1",
         "list[0] 6:5", "list[1] 7:5", "list[1].host 7:5", "list[1].port 7:5", "list[2] 8:5", "one 4:1",
-        "one.host 4:1", "one.port 4:1"}},
+        "one.host 4:1", "one.port 4:1", "[\"\xC3\xA9\"] 12:1", "[\"\xC3\xA9\"].k 12:6"}},
       // A table that dotted keys or headers imply is where it is first opened.
       {"app.toml",
        "title = \"t\"\n"
