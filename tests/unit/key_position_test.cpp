@@ -29,9 +29,9 @@ TEST(KeyPosition, EveryEntryIsWhereItsKeyStands) {
        "  \"a\": 1,\n"
        "  \"b\": {\"c\": [true, \"x\"]},\n"
        "  \"\xC3\xA9\": {\"d\": null},\n"
-       "  \"a\": 2\n"
+       " \r\n\t\"a\": 2\n"
        "}",
-       {"a 5:3", "b 3:3", "b.c 3:9", "b.c[0] 3:15", "b.c[1] 3:21", "[\"\xC3\xA9\"] 4:3", "[\"\xC3\xA9\"].d 4:9"}},
+       {"a 6:2", "b 3:3", "b.c 3:9", "b.c[0] 3:15", "b.c[1] 3:21", "[\"\xC3\xA9\"] 4:3", "[\"\xC3\xA9\"].d 4:9"}},
       {"flat.json", "[{\"k\":1},\n 7]", {"$ 1:1", "$[0] 1:2", "$[0].k 1:3", "$[1] 2:2"}},
       // What an alias expands to is where the alias is used.
       {"app.yaml",

@@ -35,15 +35,19 @@ void JsonTokenizer::fail(const char* what) const { throw ReadError::syntaxAtOffs
 
 void JsonTokenizer::skipSpace() {
   while (pos_ < text_.size()) {
-    const char c = text_[pos_++];
-    if (c == ' ') continue;  // the most common by far
-    if (c == '\n') {
-      ++line_;
-      lineStart_ = pos_;
-    } else if (c != '\r' && c != '\t') {
-      --pos_;
-      return;
+    const char c = text_[pos_];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++pos_;
+      continue;
     }
+    if (c != '\n') return;
+    // A new line: the blanks that open it are ASCII, so they are counted
+    // as columns while they are skipped.
+    ++line_;
+    const std::size_t lineStart = ++pos_;
+    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
+    counted_ = pos_;
+    columns_ = std::int32_t(pos_ - lineStart);
   }
 }
 

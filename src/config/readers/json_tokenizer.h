@@ -43,14 +43,10 @@ class JsonTokenizer {
   // column in code points from 1 (a string's opening quote).
   std::int32_t line() const { return line_; }
   std::int32_t column() {
-    std::size_t at = counted_;
-    if (at < lineStart_) {
-      at = lineStart_;
-      columns_ = 0;
-    }
     // Every byte but a continuation byte (10xxxxxx) starts a code point.
-    std::int32_t columns = columns_ + std::int32_t(start_ - at);
-    for (; at < start_; ++at) columns -= (static_cast<unsigned char>(text_[at]) & 0xC0) == 0x80;
+    std::int32_t columns = columns_ + std::int32_t(start_ - counted_);
+    for (std::size_t at = counted_; at < start_; ++at)
+      columns -= (static_cast<unsigned char>(text_[at]) & 0xC0) == 0x80;
     counted_ = start_;
     columns_ = columns;
     return columns + 1;
@@ -75,10 +71,9 @@ class JsonTokenizer {
   std::vector<char> open_;  // '[' or '{' per open container
   std::string scratch_;     // decoded text of a string with escapes
   std::size_t start_ = 0;      // of the last value or key token
-  std::int32_t line_ = 1;      // line feeds stand only between tokens, so this is the token's line
-  std::size_t lineStart_ = 0;  // offset of that line's first byte
-  // Code points counted so far on the current line, up to `counted_`: each
-  // byte is counted once, even on a line of megabytes.
+  std::int32_t line_ = 1;  // line feeds stand only between tokens, so this is the token's line
+  // Code points of the current line up to `counted_`: each byte is counted
+  // once, even on a line of megabytes.
   std::size_t counted_ = 0;
   std::int32_t columns_ = 0;
 };
