@@ -160,10 +160,10 @@ class YamlDocumentBuilder {
 bool YamlStream::afterIndicator(fy_event& event, const fy_mark& mark) const {
   if (mark.input_pos == 0 || mark.input_pos > input_.size()) return false;
   const char before = input_[mark.input_pos - 1];
-  if (event.type == FYET_ALIAS) return before == '*';
-  if (event.type != FYET_SCALAR) return false;
+  if (before == '*') return event.type == FYET_ALIAS;
+  if ((before != '"' && before != '\'') || event.type != FYET_SCALAR) return false;
   const fy_scalar_style style = fy_token_scalar_style(event.scalar.value);
-  return (style == FYSS_DOUBLE_QUOTED && before == '"') || (style == FYSS_SINGLE_QUOTED && before == '\'');
+  return style == (before == '"' ? FYSS_DOUBLE_QUOTED : FYSS_SINGLE_QUOTED);
 }
 
 void YamlStream::Release::operator()(fy_diag* diag) const { fy_diag_destroy(diag); }

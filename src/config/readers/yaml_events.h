@@ -1,8 +1,8 @@
 // The YAML node tree, built from libfyaml's event stream one document at a
 // time. Each node knows its kind, its tag in short form ("!!str", "!!int",
-// "!custom", ...), its 1-based start line and column and its content in file order; an
-// alias points at the very node object its anchor names, so shared and
-// cyclic structures stay shared and cyclic.
+// "!custom", ...), its 1-based start line and column and its content in file
+// order; an alias points at the very node object its anchor names, so shared
+// and cyclic structures stay shared and cyclic.
 //
 //   YamlStream stream(text);
 //   while (auto doc = stream.next()) read(doc->root());
@@ -41,10 +41,10 @@ struct YamlNode {
   explicit YamlNode(std::pmr::memory_resource* memory) : content(memory) {}
 
   YamlKind kind = YamlKind::scalar;
+  std::int32_t column = 0;  // from 1, in code points; beside the kind, where it costs no room
   std::string_view tag;    // explicit tag, else resolved: see yaml_scalars.h
   std::string_view value;  // scalars: the text after escapes and folding
   std::int64_t line = 0;
-  std::int32_t column = 0;  // from 1, in code points
   // Sequence items, or mapping keys and values alternating.
   std::pmr::vector<const YamlNode*> content;
   const YamlNode* target = nullptr;  // aliases: the anchored node
