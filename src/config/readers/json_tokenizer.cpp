@@ -33,7 +33,7 @@ int hexValue(char c) {
 
 void JsonTokenizer::fail(const char* what) const { throw ReadError::syntaxAtOffset(what, pos_); }
 
-void JsonTokenizer::skipSpace() {
+void JsonTokenizer::skipBlanks() {
   while (pos_ < text_.size()) {
     const char c = text_[pos_];
     if (c == ' ' || c == '\t' || c == '\r') {

@@ -55,7 +55,12 @@ class JsonTokenizer {
  private:
   enum class Expect { topValue, done, arrayFirst, objectFirst, value, key, colon, commaOrClose };
 
-  void skipSpace();
+  // Most tokens follow the one before them directly.
+  void skipSpace() {
+    if (pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) > ' ') return;
+    skipBlanks();
+  }
+  void skipBlanks();
   [[noreturn]] void fail(const char* what) const;
   JsonToken readValue();
   JsonToken readString();
