@@ -169,6 +169,8 @@ TEST_F(BoundViews, JsonFormsKeepTheirKeyOrder) {
   EXPECT_EQ(keysOf(view), (Strings{"summary", "entries", "diagnostics", "diagnosticsTotal", "total", "page", "pages"}));
   EXPECT_EQ(keysOf(view["summary"]),
             (Strings{"id", "name", "path", "format", "valid", "keys", "errors", "warnings", "empty", "secrets"}));
+  EXPECT_EQ(keysOf(view["entries"][0]), (Strings{"key", "type", "value", "secret", "empty", "depth", "line"}));
+  EXPECT_EQ(view["entries"][0]["line"], 1);
 
   const Json matrix = Json::parse(call("Compare", R"([{"search": "zzz"}])").payload);
   EXPECT_EQ(keysOf(matrix), (Strings{"files", "rows", "total", "page", "pages"})) << "no baseline member";

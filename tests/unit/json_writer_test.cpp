@@ -38,6 +38,7 @@ TEST(JsonWriter, DocumentKeyOrderAndOptionalReference) {
   doc.Path = "/x/a.env";
   doc.Format = "env";
   doc.Add("A", ValueType::string, "secret-ish", 0);
+  doc.Entries.back().Line = 3;
   doc.Issue(Severity::warning, Code::unresolvedReference, "A", 2, Message::unresolvedReference, "X");
   doc.Issue(Severity::info, Code::summary, "", 0, Message::summary, "1");
   std::string out;
@@ -47,7 +48,7 @@ TEST(JsonWriter, DocumentKeyOrderAndOptionalReference) {
       out,
       "{\"id\":\"0123456789abcdef\",\"name\":\"a.env\",\"path\":\"/x/a.env\",\"format\":\"env\",\"valid\":true,"
       "\"entries\":[{\"key\":\"A\",\"type\":\"string\",\"value\":\"••••••••\",\"secret\":false,\"empty\":false,"
-      "\"depth\":0}],\"diagnostics\":[{\"severity\":\"warning\",\"code\":\"unresolved reference\",\"key\":\"A\","
+      "\"depth\":0,\"line\":3}],\"diagnostics\":[{\"severity\":\"warning\",\"code\":\"unresolved reference\",\"key\":\"A\","
       "\"line\":2,\"message\":\"Variable X is not defined in this file. Process environment and other files are "
       "not consulted.\",\"reference\":\"X\"},{\"severity\":\"info\",\"code\":\"summary\",\"key\":\"\","
       "\"line\":0,\"message\":\"1 normalized entries inspected. Secret detection is heuristic, not a complete "
@@ -58,6 +59,15 @@ TEST(JsonWriter, DocumentKeyOrderAndOptionalReference) {
   EXPECT_EQ(out,
             "{\"id\":\"0123456789abcdef\",\"name\":\"a.env\",\"path\":\"/x/a.env\",\"format\":\"env\",\"valid\":true,"
             "\"keys\":1,\"errors\":0,\"warnings\":1,\"empty\":0,\"secrets\":0}");
+
+  // The indented form carries the line too; a comparison's cell does not.
+  std::string indented;
+  JsonWriter pretty(indented, true);
+  writeJson(pretty, "0123456789abcdef", doc, false);
+  EXPECT_NE(indented.find("\"depth\": 0,\n      \"line\": 3\n"), std::string::npos) << indented;
+  out.clear();
+  writeJson(w, doc.Entries.front());
+  EXPECT_EQ(out.find("line"), std::string::npos) << out;
 }
 
 TEST(JsonWriter, EmptyDocumentListsAreArrays) {

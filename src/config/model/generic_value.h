@@ -61,6 +61,9 @@ struct GenericValue {
   using Data = std::variant<Null, std::string, bool, JsonNumber, std::int64_t, std::uint64_t, double, Instant,
                             LocalDateTime, LocalDate, LocalTime, GenericMap, GenericList>;
   Data data;
+  // Where the entry this value makes is defined (see Entry): 0 when unknown.
+  std::int32_t line = 0;
+  std::int32_t column = 0;
 
   GenericValue() = default;
   template <typename T>

@@ -73,6 +73,11 @@ std::vector<GenericMap::value_type*> byName(GenericMap& map) {
 // shrinks while the entries grow.
 void release(GenericValue& value) { value.data = Null{}; }
 
+void place(Entry& entry, const GenericValue& value) {
+  entry.Line = value.line;
+  entry.Column = value.column;
+}
+
 }  // namespace
 
 void Document::Normalize(GenericValue value) {
@@ -89,7 +94,10 @@ void Document::normalize(GenericValue& value, std::string& path, std::int64_t de
   }
   char count[32];
   if (auto* map = std::get_if<GenericMap>(&value.data)) {
-    if (!path.empty() || map->empty()) Add(shownPath(path), ValueType::object, items(map->size(), count), depth);
+    if (!path.empty() || map->empty()) {
+      Add(shownPath(path), ValueType::object, items(map->size(), count), depth);
+      place(Entries.back(), value);
+    }
     const std::size_t length = path.size();
     for (GenericMap::value_type* member : byName(*map)) {
       appendChild(path, member->first);
@@ -101,6 +109,7 @@ void Document::normalize(GenericValue& value, std::string& path, std::int64_t de
   }
   if (auto* list = std::get_if<GenericList>(&value.data)) {
     Add(shownPath(path), ValueType::array, items(list->size(), count), depth);
+    place(Entries.back(), value);
     const std::size_t length = path.size();
     for (std::size_t i = 0; i < list->size(); ++i) {
       appendElement(path, i);
@@ -113,6 +122,7 @@ void Document::normalize(GenericValue& value, std::string& path, std::int64_t de
   const Scalar scalar = scalarOf(value.data);
   Add(shownPath(path), scalar.type, scalar.formatted.empty() ? scalar.text : std::string_view(scalar.formatted),
       depth);
+  place(Entries.back(), value);
   release(value);
 }
 

@@ -135,7 +135,15 @@ class EnvReader {
     if (keyPart.size() != name.size() || line.starts_with(' ') || line.starts_with('\t')) {
       doc_.Issue(Severity::warning, Code::whitespace, name, n, Message::whitespace);
     }
-    readAssignment(name, rawValue(trimmed(t.substr(eq + 1))), n);
+    readAssignment(name, rawValue(trimmed(t.substr(eq + 1))), n, columnOf(line, name));
+  }
+
+  // Where `part` starts on `line`, in code points from 1.
+  static std::int32_t columnOf(std::string_view line, std::string_view part) {
+    const auto before = line.substr(0, std::size_t(part.data() - line.data()));
+    return 1 + std::int32_t(std::count_if(before.begin(), before.end(), [](char c) {
+             return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+           }));
   }
 
   // The value as written, continued over the following lines until its
@@ -162,7 +170,7 @@ class EnvReader {
     return value;
   }
 
-  void readAssignment(std::string_view name, std::string_view raw, std::int64_t n) {
+  void readAssignment(std::string_view name, std::string_view raw, std::int64_t n, std::int32_t column) {
     ScannedReferences scan = scanEnvReferences(raw, n);
     referenceTotal_ += scan.references.size();
     if (referenceTotal_ > limits::envReferences) throw ReadError(ReadFailure::limit, "too many references");
@@ -195,6 +203,10 @@ class EnvReader {
         }
       }
     }
+    // The entry is where its last assignment, the one whose value counts, stands.
+    Entry& entry = doc_.Entries[found];
+    entry.Line = std::int32_t(n);
+    entry.Column = column;
     EnvVariable& variable = reading_.variables[found];
     variable.references = std::move(scan.references);
     variable.places = std::move(places);

@@ -190,6 +190,7 @@ bool IniLines::next(Line& out) {
   }
   const KeyName key = keyName(line);
   out.kind = Kind::assignment;
+  out.keyAt = std::size_t(line.data() - raw.data());
   out.name = key.name;
   out.value = readValue(key.rest);
   return true;

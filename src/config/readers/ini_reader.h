@@ -71,6 +71,7 @@ class IniLines {
     Kind kind = Kind::skipped;
     std::string_view raw;   // the line as written, without its line end
     std::string_view name;  // header: the section name; assignment: the key name as written
+    std::size_t keyAt = 0;  // assignment: where in `raw` the key starts, its quote included
     std::string value;      // assignment: the value, over as many lines as it takes
     std::int64_t number = 0;
   };

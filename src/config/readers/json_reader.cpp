@@ -13,15 +13,29 @@ namespace {
 
 using Kind = JsonToken::Kind;
 
+// Where an entry is defined: a member's key, an element's own value.
+struct Place {
+  std::int32_t line = 0;
+  std::int32_t column = 0;
+};
+
+void place(GenericValue& value, const Place& at) {
+  value.line = at.line;
+  value.column = at.column;
+}
+
+// `at`, when given, is set to where the value starts.
 GenericValue readValue(Document& doc, JsonTokenizer& tokens, const PendingPath& where, std::int64_t depth,
-                       std::int64_t& nodes);
+                       std::int64_t& nodes, Place* at = nullptr);
 
 GenericList readList(Document& doc, JsonTokenizer& tokens, const PendingPath& where, std::int64_t depth,
                      std::int64_t& nodes) {
   const std::string path = where.text();
   GenericList list;
   while (tokens.more()) {
-    list.push_back(readValue(doc, tokens, PendingPath(path, list.size()), depth + 1, nodes));
+    Place at;
+    list.push_back(readValue(doc, tokens, PendingPath(path, list.size()), depth + 1, nodes, &at));
+    place(list.back(), at);
     if (list.size() > limits::nodes) throw ReadError(ReadFailure::limit, "too many entries");
   }
   tokens.next();  // the closing bracket
@@ -35,6 +49,7 @@ GenericMap readMap(Document& doc, JsonTokenizer& tokens, const PendingPath& wher
   while (tokens.more()) {
     const JsonToken name = tokens.next();
     if (name.kind != Kind::string) throw ReadError(ReadFailure::syntax, "object key must be a string");
+    const Place key{tokens.line(), tokens.column()};
     bool repeated = false;
     GenericMap::value_type& member = members.member(name.text, repeated);
     if (repeated) {
@@ -42,16 +57,18 @@ GenericMap readMap(Document& doc, JsonTokenizer& tokens, const PendingPath& wher
     }
     // The name as stored: the token's text does not outlive the next token.
     member.second = readValue(doc, tokens, PendingPath(path, member.first), depth + 1, nodes);
+    place(member.second, key);  // the last of a repeated name counts
   }
   tokens.next();  // the closing brace
   return std::move(members).take();
 }
 
 GenericValue readValue(Document& doc, JsonTokenizer& tokens, const PendingPath& where, std::int64_t depth,
-                       std::int64_t& nodes) {
+                       std::int64_t& nodes, Place* at) {
   if (++nodes > limits::nodes) throw ReadError(ReadFailure::limit, "too many entries");
   if (depth > limits::depth) throw ReadError(ReadFailure::limit, "too many levels");
   const JsonToken token = tokens.next();
+  if (at != nullptr) *at = {tokens.line(), tokens.column()};
   switch (token.kind) {
     case Kind::string: return std::string(token.text);
     case Kind::number: return JsonNumber{std::string(token.text)};
@@ -67,7 +84,10 @@ GenericValue readValue(Document& doc, JsonTokenizer& tokens, const PendingPath& 
 
 GenericValue jsonValue(Document& doc, JsonTokenizer& tokens, const std::string& path, std::int64_t depth,
                        std::int64_t& nodes) {
-  return readValue(doc, tokens, PendingPath(path), depth, nodes);
+  Place at;
+  GenericValue value = readValue(doc, tokens, PendingPath(path), depth, nodes, &at);
+  place(value, at);
+  return value;
 }
 
 ValueTree readJsonText(Document& doc, std::string_view text) {

@@ -33,11 +33,21 @@ int hexValue(char c) {
 
 void JsonTokenizer::fail(const char* what) const { throw ReadError::syntaxAtOffset(what, pos_); }
 
-void JsonTokenizer::skipSpace() {
+void JsonTokenizer::skipBlanks() {
   while (pos_ < text_.size()) {
     const char c = text_[pos_];
-    if (c != ' ' && c != '\n' && c != '\r' && c != '\t') return;
-    ++pos_;
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++pos_;
+      continue;
+    }
+    if (c != '\n') return;
+    // A new line: the blanks that open it are ASCII, so they are counted
+    // as columns while they are skipped.
+    ++line_;
+    const std::size_t lineStart = ++pos_;
+    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
+    counted_ = pos_;
+    columns_ = std::int32_t(pos_ - lineStart);
   }
 }
 
@@ -64,6 +74,7 @@ JsonToken JsonTokenizer::next() {
       [[fallthrough]];
     case Expect::key:
       if (c != '"') fail("expected string for object key");
+      start_ = pos_;
       {
         JsonToken key = readString();
         expect_ = Expect::colon;
@@ -87,6 +98,7 @@ JsonToken JsonTokenizer::next() {
 }
 
 JsonToken JsonTokenizer::readValue() {
+  start_ = pos_;
   const char c = text_[pos_];
   JsonToken token;
   switch (c) {

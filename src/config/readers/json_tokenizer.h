@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,10 +39,28 @@ class JsonTokenizer {
   // the innermost open array or object.
   bool more();
 
+  // Where the last value or key token starts: its line from 1, and its
+  // column in code points from 1 (a string's opening quote).
+  std::int32_t line() const { return line_; }
+  std::int32_t column() {
+    // Every byte but a continuation byte (10xxxxxx) starts a code point.
+    std::int32_t columns = columns_ + std::int32_t(start_ - counted_);
+    for (std::size_t at = counted_; at < start_; ++at)
+      columns -= (static_cast<unsigned char>(text_[at]) & 0xC0) == 0x80;
+    counted_ = start_;
+    columns_ = columns;
+    return columns + 1;
+  }
+
  private:
   enum class Expect { topValue, done, arrayFirst, objectFirst, value, key, colon, commaOrClose };
 
-  void skipSpace();
+  // Most tokens follow the one before them directly.
+  void skipSpace() {
+    if (pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) > ' ') return;
+    skipBlanks();
+  }
+  void skipBlanks();
   [[noreturn]] void fail(const char* what) const;
   JsonToken readValue();
   JsonToken readString();
@@ -56,6 +75,12 @@ class JsonTokenizer {
   Expect expect_ = Expect::topValue;
   std::vector<char> open_;  // '[' or '{' per open container
   std::string scratch_;     // decoded text of a string with escapes
+  std::size_t start_ = 0;      // of the last value or key token
+  std::int32_t line_ = 1;  // line feeds stand only between tokens, so this is the token's line
+  // Code points of the current line up to `counted_`: each byte is counted
+  // once, even on a line of megabytes.
+  std::size_t counted_ = 0;
+  std::int32_t columns_ = 0;
 };
 
 }  // namespace varnel::config

@@ -27,6 +27,13 @@ namespace {
 
 bool endsWithBackslash(std::string_view line) { return trimSpace(line).ends_with('\\'); }
 
+// Where an assignment's key starts on its line, in code points from 1.
+std::int32_t keyColumn(const IniLines::Line& line) {
+  const std::string_view before = line.raw.substr(0, line.keyAt);
+  return 1 + std::int32_t(std::count_if(before.begin(), before.end(),
+                                        [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 class IniWalk {
  public:
   IniWalk(Document& doc, std::string_view text) : doc_(doc), lines_(text) {
@@ -72,7 +79,8 @@ class IniWalk {
   }
 
   void assignment() {
-    const std::int64_t number = line_.number;
+    std::int64_t number = line_.number;
+    std::int32_t column = keyColumn(line_);
     const std::string_view name = line_.name == "-" ? std::string_view("#1") : line_.name;
     std::string path = Child(sectionPath_, name);
     std::string value = std::move(line_.value);
@@ -89,21 +97,28 @@ class IniWalk {
         throw ReadError(ReadFailure::syntax, "ambiguous INI assignment");
       }
       value = std::move(taken.value);
+      number = taken.number;
+      column = keyColumn(taken);
     }
-    record(std::move(path), std::move(value), number);
+    record(std::move(path), std::move(value), number, column);
   }
 
-  void record(std::string path, std::string value, std::int64_t line) {
-    const std::uint32_t position = positions_.find(path);
+  // The entry is where the assignment whose value counts, the last, stands.
+  void record(std::string path, std::string value, std::int64_t line, std::int32_t column) {
+    std::uint32_t position = positions_.find(path);
     if (position == NameIndex::none) {
       const auto depth = std::int64_t(std::count(path.begin(), path.end(), '.'));
       doc_.Add(path, ValueType::string, value, depth);
+      position = std::uint32_t(doc_.Entries.size() - 1);
       // The entry's own copy of the path outlives the walk.
-      positions_.insert(doc_.Entries.back().Key, std::uint32_t(doc_.Entries.size() - 1));
-      return;
+      positions_.insert(doc_.Entries.back().Key, position);
+    } else {
+      doc_.Issue(Severity::warning, Code::duplicate, path, line, Message::duplicateIniKey);
+      doc_.SetValue(doc_.Entries[position], value);
     }
-    doc_.Issue(Severity::warning, Code::duplicate, path, line, Message::duplicateIniKey);
-    doc_.SetValue(doc_.Entries[position], value);
+    Entry& entry = doc_.Entries[position];
+    entry.Line = std::int32_t(line);
+    entry.Column = column;
   }
 
   // What a refused file leaves: nothing.

@@ -2,6 +2,8 @@
 // reads the text that passed the size and encoding checks (byte-order mark
 // dropped) and stops by throwing ReadError. The INI reader adds its entries to
 // the document itself; the structured readers return a tree for Normalize.
+// Every entry is placed where its key stands (Entry::Line, Entry::Column),
+// a tree's values carrying the place to Normalize.
 // The .env reader and its reference diagnosis: env_reader.h,
 // env_references.h.
 #pragma once

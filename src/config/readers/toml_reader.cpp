@@ -145,19 +145,27 @@ struct Converter {
   SourceText& source;
   std::int64_t& nodes;
 
+  // A member is where its key was first written: for a table that only
+  // dotted keys or headers imply, the first of them.
+  static GenericValue placed(GenericValue value, const toml::source_position& at) {
+    value.line = std::int32_t(at.line);
+    value.column = std::int32_t(at.column);
+    return value;
+  }
+
   GenericValue convert(toml::node& node) {
     ++nodes;
     switch (node.type()) {
       case toml::node_type::table: {
         GenericMap map;
         map.reserve(node.as_table()->size());
-        for (auto& [key, member] : *node.as_table()) map.emplace_back(key.str(), convert(member));
+        for (auto& [key, member] : *node.as_table()) map.emplace_back(key.str(), placed(convert(member), key.source().begin));
         return map;
       }
       case toml::node_type::array: {
         GenericList list;
         list.reserve(node.as_array()->size());
-        for (toml::node& element : *node.as_array()) list.push_back(convert(element));
+        for (toml::node& element : *node.as_array()) list.push_back(placed(convert(element), element.source().begin));
         return list;
       }
       case toml::node_type::string: return std::move(node.as_string()->get());
@@ -188,7 +196,7 @@ ValueTree decodeToml(std::string_view text) {
   SourceText source(text);
   std::int64_t nodes = 0;
   Converter converter{source, nodes};
-  GenericValue value = converter.convert(root);
+  GenericValue value = Converter::placed(converter.convert(root), root.source().begin);
   return ValueTree{std::move(value), nodes};
 }
 

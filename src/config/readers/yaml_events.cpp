@@ -62,7 +62,7 @@ class YamlDocumentBuilder {
   YamlDocument document;
 
   // Adds the node an event stands for; returns it, or null once over budget.
-  YamlNode* add(YamlKind kind, std::int64_t line) {
+  YamlNode* add(YamlKind kind, std::int64_t line, std::int32_t column) {
     if (document.nodes_.size() >= YamlStream::nodeBudget) {
       dropFromHere();
       return nullptr;
@@ -70,6 +70,7 @@ class YamlDocumentBuilder {
     YamlNode& node = document.nodes_.emplace_back(document.memory_.get());
     node.kind = kind;
     node.line = line;
+    node.column = column;
     if (open_.empty()) {
       if (!document.root_) document.root_ = &node;
     } else if (open_.back().node) {
@@ -154,6 +155,17 @@ class YamlDocumentBuilder {
   std::unordered_map<std::string, const YamlNode*> anchors_;
 };
 
+// libfyaml marks a quoted scalar after its opening quote and an alias after
+// its "*"; the place shown is the indicator's.
+bool YamlStream::afterIndicator(fy_event& event, const fy_mark& mark) const {
+  if (mark.input_pos == 0 || mark.input_pos > input_.size()) return false;
+  const char before = input_[mark.input_pos - 1];
+  if (before == '*') return event.type == FYET_ALIAS;
+  if ((before != '"' && before != '\'') || event.type != FYET_SCALAR) return false;
+  const fy_scalar_style style = fy_token_scalar_style(event.scalar.value);
+  return style == (before == '"' ? FYSS_DOUBLE_QUOTED : FYSS_SINGLE_QUOTED);
+}
+
 void YamlStream::Release::operator()(fy_diag* diag) const { fy_diag_destroy(diag); }
 void YamlStream::Release::operator()(fy_parser* parser) const { fy_parser_destroy(parser); }
 
@@ -195,7 +207,10 @@ std::optional<YamlDocument> YamlStream::next() {
       if (fy_parser_get_stream_error(parser_.get())) fail();
       return std::nullopt;
     }
-    if (const fy_mark* mark = fy_event_start_mark(event.get())) lastLine_ = mark->line + 1;
+    if (const fy_mark* mark = fy_event_start_mark(event.get())) {
+      lastLine_ = mark->line + 1;
+      lastColumn_ = mark->column + 1 - (afterIndicator(*event, *mark) ? 1 : 0);
+    }
     fy_event& e = *event;
     switch (e.type) {
       case FYET_DOCUMENT_START: builder.emplace(input_); break;
@@ -208,7 +223,7 @@ std::optional<YamlDocument> YamlStream::next() {
         const bool mapping = e.type == FYET_MAPPING_START;
         fy_token* tag = mapping ? e.mapping_start.tag : e.sequence_start.tag;
         const std::string_view implied = mapping ? yamlTag::map : yamlTag::seq;
-        YamlNode* node = builder->add(mapping ? YamlKind::mapping : YamlKind::sequence, lastLine_);
+        YamlNode* node = builder->add(mapping ? YamlKind::mapping : YamlKind::sequence, lastLine_, lastColumn_);
         if (node) node->tag = tag ? builder->tag(tag, implied) : implied;
         builder->anchor(mapping ? e.mapping_start.anchor : e.sequence_start.anchor, node);
         builder->open(node);
@@ -217,7 +232,7 @@ std::optional<YamlDocument> YamlStream::next() {
       case FYET_MAPPING_END:
       case FYET_SEQUENCE_END: builder->close(); break;
       case FYET_SCALAR: {
-        YamlNode* node = builder->add(YamlKind::scalar, lastLine_);
+        YamlNode* node = builder->add(YamlKind::scalar, lastLine_, lastColumn_);
         if (node) {
           const std::string_view text = tokenText(e.scalar.value);
           node->value = builder->keep(withoutMissingLineBreak(text, e.scalar.value, fy_event_end_mark(&e), input_));
@@ -231,7 +246,7 @@ std::optional<YamlDocument> YamlStream::next() {
         if (!builder->resolve(e.alias.anchor, target)) {
           throw ReadError::syntaxAtLine("undefined YAML alias", lastLine_);
         }
-        if (YamlNode* node = builder->add(YamlKind::alias, lastLine_)) node->target = target;
+        if (YamlNode* node = builder->add(YamlKind::alias, lastLine_, lastColumn_)) node->target = target;
         break;
       }
       default: break;

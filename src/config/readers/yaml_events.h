@@ -1,8 +1,8 @@
 // The YAML node tree, built from libfyaml's event stream one document at a
 // time. Each node knows its kind, its tag in short form ("!!str", "!!int",
-// "!custom", ...), its 1-based start line and its content in file order; an
-// alias points at the very node object its anchor names, so shared and
-// cyclic structures stay shared and cyclic.
+// "!custom", ...), its 1-based start line and column and its content in file
+// order; an alias points at the very node object its anchor names, so shared
+// and cyclic structures stay shared and cyclic.
 //
 //   YamlStream stream(text);
 //   while (auto doc = stream.next()) read(doc->root());
@@ -29,6 +29,8 @@
 
 struct fy_parser;
 struct fy_diag;
+struct fy_event;
+struct fy_mark;
 
 namespace varnel::config {
 
@@ -39,6 +41,7 @@ struct YamlNode {
   explicit YamlNode(std::pmr::memory_resource* memory) : content(memory) {}
 
   YamlKind kind = YamlKind::scalar;
+  std::int32_t column = 0;  // from 1, in code points; beside the kind, where it costs no room
   std::string_view tag;    // explicit tag, else resolved: see yaml_scalars.h
   std::string_view value;  // scalars: the text after escapes and folding
   std::int64_t line = 0;
@@ -80,6 +83,7 @@ class YamlStream {
 
  private:
   [[noreturn]] void fail();
+  bool afterIndicator(fy_event& event, const fy_mark& mark) const;
 
   struct Release {
     void operator()(fy_diag* diag) const;
@@ -90,6 +94,7 @@ class YamlStream {
   std::unique_ptr<fy_parser, Release> parser_;
   std::string_view input_;
   std::int64_t lastLine_ = 0;  // of the last event with a position
+  std::int32_t lastColumn_ = 0;
 };
 
 }  // namespace varnel::config

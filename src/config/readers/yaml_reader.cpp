@@ -1,5 +1,7 @@
 #include "readers/yaml_reader.h"
 
+#include <optional>
+
 #include "model/key_path.h"
 #include "model/limits.h"
 #include "model/messages.h"
@@ -24,23 +26,39 @@ void checkComplete(const YamlNode& node) {
   if (node.truncated) throw ReadError(ReadFailure::limit, "too many entries");
 }
 
+// Where the entry a value makes is defined. What an alias expands to takes
+// the place of the entry that uses the alias, all the way down.
+struct Origin {
+  std::int32_t line = 0;
+  std::int32_t column = 0;
+  bool expanded = false;  // read through an alias
+};
+
+Origin originOf(const YamlNode& node) { return {std::int32_t(node.line), node.column, false}; }
+
+// The origin of a child whose own place is `own`'s.
+Origin childOrigin(const Origin& parent, const YamlNode& own) {
+  return parent.expanded ? parent : originOf(own);
+}
+
 GenericValue readValue(Document& doc, const YamlNode& node, const PendingPath& where, std::int64_t depth,
-                       YamlVisit& visiting, std::int64_t& nodes);
+                       YamlVisit& visiting, std::int64_t& nodes, const Origin& origin);
 
 GenericList readSequence(Document& doc, const YamlNode& node, const PendingPath& where, std::int64_t depth,
-                         YamlVisit& visiting, std::int64_t& nodes) {
+                         YamlVisit& visiting, std::int64_t& nodes, const Origin& origin) {
   const std::string path = where.text();
   GenericList list;
   list.reserve(node.content.size());
   for (const YamlNode* item : node.content) {
-    list.push_back(readValue(doc, *item, PendingPath(path, list.size()), depth + 1, visiting, nodes));
+    list.push_back(
+        readValue(doc, *item, PendingPath(path, list.size()), depth + 1, visiting, nodes, childOrigin(origin, *item)));
   }
   checkComplete(node);
   return list;
 }
 
 GenericMap readMapping(Document& doc, const YamlNode& node, const PendingPath& where, std::int64_t depth,
-                       YamlVisit& visiting, std::int64_t& nodes) {
+                       YamlVisit& visiting, std::int64_t& nodes, const Origin& origin) {
   const std::string path = where.text();
   MapBuilder members;
   members.reserve(node.content.size() / 2);
@@ -54,7 +72,8 @@ GenericMap readMapping(Document& doc, const YamlNode& node, const PendingPath& w
     if (repeated) {
       doc.Issue(Severity::warning, Code::duplicate, Child(path, key.value), key.line, Message::duplicateKey);
     }
-    value = readValue(doc, *node.content[i + 1], PendingPath(path, key.value), depth + 1, visiting, nodes);
+    value = readValue(doc, *node.content[i + 1], PendingPath(path, key.value), depth + 1, visiting, nodes,
+                      childOrigin(origin, key));
   }
   checkComplete(node);
   return std::move(members).take();
@@ -70,12 +89,13 @@ GenericValue readScalar(const YamlNode& node) {
 }
 
 GenericValue readNode(Document& doc, const YamlNode& node, const PendingPath& where, std::int64_t depth,
-                      YamlVisit& visiting, std::int64_t& nodes) {
+                      YamlVisit& visiting, std::int64_t& nodes, const Origin& origin) {
   switch (node.kind) {
-    case YamlKind::sequence: return readSequence(doc, node, where, depth, visiting, nodes);
-    case YamlKind::mapping: return readMapping(doc, node, where, depth, visiting, nodes);
+    case YamlKind::sequence: return readSequence(doc, node, where, depth, visiting, nodes, origin);
+    case YamlKind::mapping: return readMapping(doc, node, where, depth, visiting, nodes, origin);
     case YamlKind::scalar: return readScalar(node);
-    case YamlKind::alias: return readValue(doc, *node.target, where, depth + 1, visiting, nodes);
+    case YamlKind::alias:
+      return readValue(doc, *node.target, where, depth + 1, visiting, nodes, {origin.line, origin.column, true});
   }
   throw ReadError(ReadFailure::syntax, "unsupported YAML node");
 }
@@ -96,21 +116,24 @@ class Visit {
 };
 
 GenericValue readValue(Document& doc, const YamlNode& node, const PendingPath& where, std::int64_t depth,
-                       YamlVisit& visiting, std::int64_t& nodes) {
+                       YamlVisit& visiting, std::int64_t& nodes, const Origin& origin) {
   if (++nodes > limits::nodes) throw ReadError(ReadFailure::limit, "too many entries");
   if (depth > limits::depth) throw ReadError(ReadFailure::limit, "too many levels");
   // Only an anchored container can be reached again through an alias, so
   // only those need to be in the set under visit.
-  if (!node.anchored || node.kind == YamlKind::scalar) return readNode(doc, node, where, depth, visiting, nodes);
-  const Visit visit(visiting, node);
-  return readNode(doc, node, where, depth, visiting, nodes);
+  std::optional<Visit> visit;
+  if (node.anchored && node.kind != YamlKind::scalar) visit.emplace(visiting, node);
+  GenericValue value = readNode(doc, node, where, depth, visiting, nodes, origin);
+  value.line = origin.line;
+  value.column = origin.column;
+  return value;
 }
 
 }  // namespace
 
 GenericValue yamlValue(Document& doc, const YamlNode& node, const std::string& path, std::int64_t depth,
                        YamlVisit& visiting, std::int64_t& nodes) {
-  return readValue(doc, node, PendingPath(path), depth, visiting, nodes);
+  return readValue(doc, node, PendingPath(path), depth, visiting, nodes, originOf(node));
 }
 
 ValueTree readYamlStream(Document& doc, std::string_view text) {

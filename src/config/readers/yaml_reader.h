@@ -3,7 +3,9 @@
 // lines, and constructs a flat key list cannot show (merge keys, keys that
 // are not text, unknown scalar tags, alias cycles) stop the read. The node
 // counter of the document and the depth limit bound the work for any input,
-// including aliases that would expand to billions of nodes.
+// including aliases that would expand to billions of nodes. What an alias
+// expands to is placed where the alias is used: at the key that refers to
+// it, or at the alias itself as a sequence item.
 //
 // Failures: throws ReadError of kind limit for more than 100000 nodes read in
 // this document (each alias expansion counted again) or a depth beyond 64 (an

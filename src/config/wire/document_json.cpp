@@ -16,7 +16,7 @@ char* put(char* at, std::string_view text) {
 
 // The compact form of an entry in one go: the writer's calls cost more than
 // the bytes of its fixed member names.
-bool writeCompact(JsonWriter& w, const Entry& e) {
+bool writeCompact(JsonWriter& w, const Entry& e, bool withLine) {
   const std::size_t most = 128 + (e.Key.size() + e.Value.size()) * maxJsonEscape;
   char* at = w.beginRaw(most);
   if (at == nullptr) return false;
@@ -28,6 +28,10 @@ bool writeCompact(JsonWriter& w, const Entry& e) {
   at = put(put(at, ",\"empty\":"), e.Empty ? "true" : "false");
   at = put(at, ",\"depth\":");
   at = std::to_chars(at, at + 24, e.Depth).ptr;
+  if (withLine) {
+    at = put(at, ",\"line\":");
+    at = std::to_chars(at, at + 24, e.Line).ptr;
+  }
   *at++ = '}';
   w.endRaw(at);
   return true;
@@ -35,16 +39,17 @@ bool writeCompact(JsonWriter& w, const Entry& e) {
 
 }  // namespace
 
-void writeJson(JsonWriter& w, const Entry& e) {
-  if (!w.indented() && writeCompact(w, e)) return;
+void writeJson(JsonWriter& w, const Entry& e, bool withLine) {
+  if (!w.indented() && writeCompact(w, e, withLine)) return;
   w.beginObject()
       .member("key", e.Key)
       .member("type", Word(e.Type))
       .member("value", e.Value)
       .member("secret", e.Secret)
       .member("empty", e.Empty)
-      .member("depth", std::int64_t(e.Depth))
-      .endObject();
+      .member("depth", std::int64_t(e.Depth));
+  if (withLine) w.member("line", std::int64_t(e.Line));
+  w.endObject();
 }
 
 void writeJson(JsonWriter& w, const Diagnostic& d) {
@@ -87,7 +92,7 @@ void writeJson(JsonWriter& w, std::string_view id, const Document& doc, bool rev
       .member("valid", doc.Valid)
       .key("entries")
       .beginArray();
-  for (const Entry& e : doc.Entries) writeJson(w, reveal ? e : Visible(e, false));
+  for (const Entry& e : doc.Entries) writeJson(w, reveal ? e : Visible(e, false), true);
   w.endArray().key("diagnostics");
   writeJsonList(w, doc.Diagnostics);
   w.endObject();

@@ -7,7 +7,10 @@
 
 namespace varnel::config {
 
-void writeJson(JsonWriter& w, const Entry& entry);
+// With `withLine`, an entry ends with the line of its key: the form of the
+// document and of its Inspect view. Comparisons and reports keep the form
+// without it.
+void writeJson(JsonWriter& w, const Entry& entry, bool withLine = false);
 void writeJson(JsonWriter& w, const Diagnostic& diagnostic);  // "reference" only when set
 void writeJson(JsonWriter& w, const config::Summary& summary);
 

@@ -5,8 +5,9 @@ namespace varnel::config {
 void writeJson(JsonWriter& w, const DocumentView& v) {
   w.beginObject().key("summary");
   writeJson(w, v.Summary);
-  w.key("entries");
-  writeJsonList(w, v.Entries);
+  w.key("entries").beginArray();
+  for (const Entry& e : v.Entries) writeJson(w, e, true);
+  w.endArray();
   w.key("diagnostics");
   writeJsonList(w, v.Diagnostics);
   w.member("diagnosticsTotal", v.DiagnosticsTotal).member("total", v.Total).member("page", v.Page).member("pages", v.Pages).endObject();

@@ -35,6 +35,9 @@ test('the metrics and the key table show the file with masked values', async (t)
   assert.equal(await row('EMPTY_VALUE').locator('.value').textContent(), '(empty)');
   assert.equal(await row('API_TOKEN').locator('.value.sensitive').textContent(), mask);
   assert.equal(await row('API_TOKEN').locator('.tag.warning').textContent(), 'Possible secret');
+  // The key cell tells where the key is defined.
+  assert.equal(await row('APP_ENV').locator('td').first().getAttribute('title'), 'line 2');
+  assert.equal(await row('API_TOKEN').locator('td').first().getAttribute('title'), 'line 7');
 });
 
 test('revealing shows the real values, an empty one still as (empty)', async (t) => {

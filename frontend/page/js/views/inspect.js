@@ -6,10 +6,16 @@ import { answer } from '../replies.js';
 import { state } from '../state.js';
 import { diagnosticsSection, metricCell, paginationBar, valueCell, wirePagination } from './pieces.js';
 
+// Where the key is defined, as the key cell's tooltip; nothing when unknown.
+function lineTitle(entry) {
+  const line = Number(entry.line);
+  return line > 0 ? ` title="line ${line}"` : '';
+}
+
 function keyTable(entries) {
   const rows = entries.length
     ? entries
-        .map((e) => `<tr><td><code>${escapeText(e.key)}</code></td><td><span class="tag">${escapeText(e.type)}</span></td><td>${valueCell(e)}</td></tr>`)
+        .map((e) => `<tr><td${lineTitle(e)}><code>${escapeText(e.key)}</code></td><td><span class="tag">${escapeText(e.type)}</span></td><td>${valueCell(e)}</td></tr>`)
         .join('')
     : '<tr><td colspan="3" class="muted">No matching entries. Review diagnostics below.</td></tr>';
   return `<div class="table-scroll"><table>
