@@ -434,13 +434,20 @@ TEST(ReportBaseline, NamesCountsNoticeAndEveryRow) {
   EXPECT_FALSE(contains(html, "<h2>Comparison</h2>"));
 }
 
-TEST(ReportPreview, KeepsExactlyTheLeadingBytes) {
+// `files` .env files of `lines` keys each, overlapping in part, so that a
+// report of them runs to hundreds of kilobytes.
+std::vector<Loaded> largeEnvFiles(int files, int lines) {
   std::vector<Loaded> docs;
-  for (int d = 0; d < 3; ++d) {
+  for (int d = 0; d < files; ++d) {
     std::string text;
-    for (int i = 0; i < 3000; ++i) text += "KEY_" + std::to_string(i * (d + 1)) + "=v" + std::to_string(i) + "\n";
+    for (int i = 0; i < lines; ++i) text += "KEY_" + std::to_string(i * (d + 1)) + "=v" + std::to_string(i) + "\n";
     docs.push_back(loaded("f" + std::to_string(d) + ".env", text));
   }
+  return docs;
+}
+
+TEST(ReportPreview, KeepsExactlyTheLeadingBytes) {
+  const std::vector<Loaded> docs = largeEnvFiles(3, 3000);
   for (const std::string& format : formats) {
     const std::string whole = exported(docs, format);
     ASSERT_GT(whole.size(), 300000u) << format;
@@ -466,12 +473,7 @@ struct Drained {
 };
 
 TEST(ReportStream, HandsOutTheWholeReportInBoundedPieces) {
-  std::vector<Loaded> docs;
-  for (int d = 0; d < 2; ++d) {
-    std::string text;
-    for (int i = 0; i < 6000; ++i) text += "KEY_" + std::to_string(i * (d + 1)) + "=v" + std::to_string(i) + "\n";
-    docs.push_back(loaded("f" + std::to_string(d) + ".env", text));
-  }
+  const std::vector<Loaded> docs = largeEnvFiles(2, 6000);
   for (const std::string& format : formats) {
     for (const std::vector<IndexedDocument>& baseline : {std::vector<IndexedDocument>{}, indexed(docs)}) {
       Drained out;
