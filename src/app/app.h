@@ -19,6 +19,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -190,9 +191,13 @@ class App {
   static std::string example(const Workspace& files, const std::string& id, bool keepSafe);
   // Every loaded file's path.
   std::vector<std::string> loadedPaths() const;
-  // Writers of a finished output to a new file: a destination typed in the
-  // page, or one chosen in the save dialog after a last question.
-  std::string writeOutput(const std::string& bytes, const std::string& destination) const;
+  // Writers of an output to a new file: one made as it is written, to a
+  // destination typed in the page or the command line, and one finished
+  // output, to the destination chosen in the save dialog after a last
+  // question. A destination that is not a full path, an output beyond
+  // outputLimit (the file is deleted again) and WriteNew's refusals fail.
+  using Producer = std::function<void(const config::OutputDrain& drain)>;
+  std::string writeOutput(const std::string& destination, const Producer& produce) const;
   std::string saveOutput(const std::string& bytes, const std::string& defaultName, const std::string& title,
                          const std::string& filterName, const std::string& pattern) const;
 

@@ -12,9 +12,17 @@ std::string previewCut(std::string report) {
   return report;
 }
 
-void checkTypedOutput(std::string_view bytes, const std::string& destination) {
-  if (bytes.size() > outputLimit) throw OperationError(refusal::outputTooLarge);
+void checkOutputSize(std::size_t bytes) {
+  if (bytes > outputLimit) throw OperationError(refusal::outputTooLarge);
+}
+
+void checkTypedDestination(const std::string& destination) {
   if (config::isBlank(destination) || !destination.starts_with('/')) throw OperationError(refusal::fullOutputPath);
+}
+
+void checkTypedOutput(std::string_view bytes, const std::string& destination) {
+  checkOutputSize(bytes.size());
+  checkTypedDestination(destination);
 }
 
 }  // namespace varnel::app

@@ -17,9 +17,12 @@ inline constexpr std::size_t outputLimit = 67108864;
 // previewLimit bytes (a character may be cut) and the excerpt note.
 std::string previewCut(std::string report);
 
-// Throws OperationError with outputTooLarge for more than outputLimit bytes,
-// then with fullOutputPath for a destination that is blank or does not
-// begin with "/".
+// Throws OperationError with outputTooLarge for more than outputLimit bytes.
+void checkOutputSize(std::size_t bytes);
+// Throws OperationError with fullOutputPath for a destination that is blank
+// or does not begin with "/".
+void checkTypedDestination(const std::string& destination);
+// Both, in that order.
 void checkTypedOutput(std::string_view bytes, const std::string& destination);
 
 }  // namespace varnel::app

@@ -128,23 +128,22 @@ std::string App::PreviewExample(const std::string& id, bool keepSafe) const {
 std::string App::SaveReportTo(const std::string& format, bool includeValues, const std::string& destination,
                               bool reviewed, bool valuesConfirmed) {
   if (!reviewed || (includeValues && !valuesConfirmed)) throw OperationError(refusal::confirmReport);
-  const Snapshot files = snapshot();
-  if (files->isEmpty()) throw OperationError(refusal::emptyReport);
-  const std::string bytes = exportAll(*files, format, includeValues, config::wholeReport);
-  return writeOutput(bytes, destination);
+  if (snapshot()->isEmpty()) throw OperationError(refusal::emptyReport);
+  return writeOutput(destination, [&](const config::OutputDrain& drain) { streamReport(format, includeValues, drain); });
 }
 
 std::string App::SaveBaselineReportTo(const std::string& actualID, const std::string& baselineID,
                                       const std::string& format, bool includeValues, const std::string& destination,
                                       bool reviewed, bool valuesConfirmed) {
   if (!reviewed || (includeValues && !valuesConfirmed)) throw OperationError(refusal::confirmReport);
-  const std::string bytes = baselineReport(actualID, baselineID, format, includeValues);
-  return writeOutput(bytes, destination);
+  return writeOutput(destination, [&](const config::OutputDrain& drain) {
+    streamBaselineReport(actualID, baselineID, format, includeValues, drain);
+  });
 }
 
 std::string App::SaveExampleTo(const std::string& id, bool keepSafe, const std::string& destination, bool reviewed) {
   if (!reviewed) throw OperationError(refusal::confirmExample);
-  return writeOutput(PreviewExample(id, keepSafe), destination);
+  return writeOutput(destination, [&](const config::OutputDrain& drain) { streamExample(id, keepSafe, drain); });
 }
 
 std::string App::SaveReport(const std::string& format, bool includeValues) {
@@ -186,9 +185,18 @@ std::string App::ChooseDestination(const std::string& format) {
   }
 }
 
-std::string App::writeOutput(const std::string& bytes, const std::string& destination) const {
-  checkTypedOutput(bytes, destination);
-  if (storage::Error failure = storage::WriteNew(destination, bytes, loadedPaths())) throw OperationError(*failure);
+std::string App::writeOutput(const std::string& destination, const Producer& produce) const {
+  checkTypedDestination(destination);
+  std::size_t written = 0;
+  const storage::Error failure =
+      storage::WriteNew(destination, loadedPaths(), [&](const storage::PieceWriter& write) {
+        produce([&](std::string_view piece) {
+          written += piece.size();
+          checkOutputSize(written);  // the file goes again, and the refusal passes on
+          write(piece);
+        });
+      });
+  if (failure) throw OperationError(*failure);
   return destination;
 }
 

@@ -53,6 +53,11 @@ bool writeAll(int fd, std::string_view bytes) {
 }  // namespace
 
 Error WriteNew(std::string_view destination, std::string_view bytes, const std::vector<std::string>& sources) {
+  return WriteNew(destination, sources, [bytes](const PieceWriter& write) { write(bytes); });
+}
+
+Error WriteNew(std::string_view destination, const std::vector<std::string>& sources,
+               const std::function<void(const PieceWriter& write)>& produce) {
   std::string failure;
   const std::optional<std::string> path = absoluteCleaned(destination, failure);
   if (!path) return failure;
@@ -61,7 +66,15 @@ Error WriteNew(std::string_view destination, std::string_view bytes, const std::
   const int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return errno == EEXIST ? newFileRefusal::exists : newFileRefusal::cannotCreate;
 
-  const bool complete = writeAll(fd, bytes) && ::fsync(fd) == 0;
+  bool complete = true;
+  try {
+    produce([&](std::string_view piece) { complete = complete && writeAll(fd, piece); });
+  } catch (...) {
+    ::close(fd);
+    ::unlink(path->c_str());
+    throw;
+  }
+  complete = complete && ::fsync(fd) == 0;
   const int closed = ::close(fd);
   const int closeErrno = errno;
   if (!complete) {

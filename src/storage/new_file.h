@@ -10,6 +10,7 @@
 // the creation itself is exclusive.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,5 +36,16 @@ inline constexpr const char* incomplete = "could not write complete output";
 // and gives incomplete. A failure to close is returned with the system's
 // reason, and the file stays.
 Error WriteNew(std::string_view destination, std::string_view bytes, const std::vector<std::string>& sources);
+
+// Hands one piece of an output on to the file.
+using PieceWriter = std::function<void(std::string_view piece)>;
+
+// The same rules for an output written as it is made, never held whole:
+// once the file exists, `produce` is called with a writer and hands it each
+// piece in turn. A piece the disk does not take whole makes the rest
+// ignored, deletes the file and gives incomplete. When `produce` throws, the
+// file is deleted and the exception passes on.
+Error WriteNew(std::string_view destination, const std::vector<std::string>& sources,
+               const std::function<void(const PieceWriter& write)>& produce);
 
 }  // namespace varnel::storage

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <csignal>
 #include <filesystem>
+#include <stdexcept>
 #include <thread>
 
 #include "storage/new_file.h"
@@ -34,6 +35,30 @@ TEST(WriteNew, CreatesAPrivateFileWithEveryByte) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   EXPECT_EQ(outcome(WriteNew(dir / "empty.txt", "", {})), "written");
   EXPECT_TRUE(fs::exists(dir / "empty.txt"));
+}
+
+// An output written as it is made: every piece in order, and a maker that
+// gives up part-way leaves no file, while its failure reaches the caller.
+TEST(WriteNew, PiecesInOrderAndNothingLeftByAMakerThatFails) {
+  const test::TempFolder dir;
+  std::string whole;
+  const auto pieces = [&](const PieceWriter& write) {
+    for (int i = 0; i < 50; ++i) {
+      const std::string piece(65536, char('a' + i % 26));
+      whole += piece;
+      write(piece);
+    }
+  };
+  EXPECT_EQ(outcome(WriteNew(dir / "pieces.txt", {}, pieces)), "written");
+  EXPECT_EQ(test::readFile(dir / "pieces.txt"), whole);
+
+  const auto failing = [](const PieceWriter& write) {
+    write("begun");
+    throw std::runtime_error("too large");
+  };
+  EXPECT_THROW(WriteNew(dir / "failed.txt", {}, failing), std::runtime_error);
+  EXPECT_FALSE(fs::exists(dir / "failed.txt"));
+  EXPECT_EQ(outcome(WriteNew(dir / "pieces.txt", {}, failing)), newFileRefusal::exists) << "refused before making";
 }
 
 TEST(WriteNew, NeverTouchesWhatExists) {
