@@ -189,6 +189,8 @@ class App {
   static std::string exportPair(const Workspace& files, const std::string& actualID, const std::string& baselineID,
                                 const std::string& format, bool includeValues, std::size_t keepAtMost);
   static std::string example(const Workspace& files, const std::string& id, bool keepSafe);
+  static void exportAllTo(const Workspace& files, const std::string& format, bool includeValues,
+                          const config::OutputDrain& drain);
   // Every loaded file's path.
   std::vector<std::string> loadedPaths() const;
   // Writers of an output to a new file: one made as it is written, to a

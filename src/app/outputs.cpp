@@ -88,10 +88,14 @@ std::string App::baselineReport(const std::string& actualID, const std::string& 
   return exportPair(*snapshot(), actualID, baselineID, format, includeValues, config::wholeReport);
 }
 
-void App::streamReport(const std::string& format, bool includeValues, const config::OutputDrain& drain) const {
-  const Snapshot files = snapshot();
-  const std::vector<config::IndexedDocument> documents = files->indexed();
+void App::exportAllTo(const Workspace& files, const std::string& format, bool includeValues,
+                      const config::OutputDrain& drain) {
+  const std::vector<config::IndexedDocument> documents = files.indexed();
   built([&] { config::ExportTo(documents, format, includeValues, {}, now(), drain); });
+}
+
+void App::streamReport(const std::string& format, bool includeValues, const config::OutputDrain& drain) const {
+  exportAllTo(*snapshot(), format, includeValues, drain);
 }
 
 void App::streamBaselineReport(const std::string& actualID, const std::string& baselineID, const std::string& format,
@@ -128,8 +132,11 @@ std::string App::PreviewExample(const std::string& id, bool keepSafe) const {
 std::string App::SaveReportTo(const std::string& format, bool includeValues, const std::string& destination,
                               bool reviewed, bool valuesConfirmed) {
   if (!reviewed || (includeValues && !valuesConfirmed)) throw OperationError(refusal::confirmReport);
-  if (snapshot()->isEmpty()) throw OperationError(refusal::emptyReport);
-  return writeOutput(destination, [&](const config::OutputDrain& drain) { streamReport(format, includeValues, drain); });
+  // One snapshot, so that the report holds the files found there.
+  const Snapshot files = snapshot();
+  if (files->isEmpty()) throw OperationError(refusal::emptyReport);
+  return writeOutput(destination,
+                     [&](const config::OutputDrain& drain) { exportAllTo(*files, format, includeValues, drain); });
 }
 
 std::string App::SaveBaselineReportTo(const std::string& actualID, const std::string& baselineID,

@@ -82,14 +82,15 @@ std::optional<std::string> compareWithTemplate(CliWorkspace& workspace, const st
   return std::nullopt;
 }
 
+// Through the output commands' delivery, so a path is refused as theirs are.
 int writeAccepted(const Checked& checked, const std::string& given) {
-  if (config::isBlank(given)) return refuse("check", app::refusal::fullOutputPath);
-  const std::optional<std::string> destination = app::absolutePath(given);
-  if (!destination) return refuse("check", app::refusal::fullOutputPath);
-  const std::string text = acceptedText(checked.findings, *destination);
-  if (storage::Error failure = storage::WriteNew(*destination, text, checked.paths)) return refuse("check", *failure);
-  writeOutput(config::escapeControls(*destination) + "\n");
-  return 0;
+  return deliver("check", given, nullptr, [&](const std::string& destination) {
+    const std::string text = acceptedText(checked.findings, destination);
+    if (storage::Error failure = storage::WriteNew(destination, text, checked.paths)) {
+      throw app::OperationError(*failure);
+    }
+    return destination;
+  });
 }
 
 int check(const CheckOptions& o) {
