@@ -1,11 +1,12 @@
 #include "app/source_file.h"
 
 #include <fcntl.h>
-#include <openssl/sha.h>
+#include <nettle/sha2.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 
 #include "model/limits.h"
@@ -27,8 +28,14 @@ std::optional<std::string> absolutePath(std::string_view path) {
 }
 
 std::string documentID(std::string_view absolute) {
-  unsigned char digest[SHA256_DIGEST_LENGTH];
-  SHA256(reinterpret_cast<const unsigned char*>(absolute.data()), absolute.size(), digest);
+  // Nettle rather than OpenSSL: a short-lived command line maps and
+  // relocates all of a library it links, and libcrypto alone costs about
+  // 3 MiB of resident memory there.
+  sha256_ctx context;
+  sha256_init(&context);
+  sha256_update(&context, absolute.size(), reinterpret_cast<const std::uint8_t*>(absolute.data()));
+  std::uint8_t digest[SHA256_DIGEST_SIZE];
+  sha256_digest(&context, sizeof digest, digest);
   static constexpr char hex[] = "0123456789abcdef";
   std::string id;
   for (int i = 0; i < 8; ++i) {

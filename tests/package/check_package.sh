@@ -49,7 +49,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture is $(field Architecture)"
 depends=$(field Depends)
 depended=$(sed 's/ ([^)]*)//g; s/, /\n/g' <<<"$depends")
-for needed in libc6 libstdc++6 libgtk-4-1 libwebkitgtk-6.0-4 libglib2.0-0 libre2-9 libicu72 libssl3 \
+for needed in libc6 libstdc++6 libgtk-4-1 libwebkitgtk-6.0-4 libglib2.0-0 libre2-9 libicu72 libssl3 libnettle8 \
               libfyaml0 libtomlplusplus3 fonts-dejavu-core; do
   grep -qxF "$needed" <<<"$depended" || fail "Depends lacks $needed: $depends"
 done
