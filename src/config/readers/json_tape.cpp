@@ -1,7 +1,10 @@
 #include "readers/json_tape.h"
 
-#include <algorithm>
 #include <array>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "model/read_error.h"
 #include "model/text.h"
@@ -21,6 +24,26 @@ constexpr std::array<bool, 256> stringStops = [] {
   return t;
 }();
 
+// The first position from `i` whose byte ends a plain run; `n` when none
+// does. Sixteen bytes at a time where the processor has SSE2: a signed
+// compare with 0x20 finds the controls and the bytes from 0x80 at once.
+std::size_t plainRunEnd(const unsigned char* s, std::size_t i, std::size_t n) {
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(0x20);
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i stops =
+        _mm_or_si128(_mm_cmplt_epi8(v, space), _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)));
+    const int mask = _mm_movemask_epi8(stops);
+    if (mask != 0) return i + std::size_t(__builtin_ctz(unsigned(mask)));
+  }
+#endif
+  while (i < n && !stringStops[s[i]]) ++i;
+  return i;
+}
+
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
@@ -37,8 +60,6 @@ class TapeReader {
   TapeReader(std::string_view text, const JsonTapeLimits& limits, JsonTape& tape)
       : text_(text), bytes_(reinterpret_cast<const unsigned char*>(text.data())), limits_(limits), tape_(tape) {
     tape_.source = text;
-    // About one token per 16 bytes in indented files; growing past that is rare.
-    tape_.tokens.reserve(std::size_t(std::min<std::int64_t>(std::int64_t(text.size() / 16 + 16), 2 * limits.values + 1)));
   }
 
   void read();
@@ -204,7 +225,7 @@ void TapeReader::readString() {
   const std::int32_t column = columnAt(pos_);  // at the quote, before the string's own bytes count
   const std::size_t start = ++pos_;
   while (true) {
-    while (pos_ < text_.size() && !stringStops[bytes_[pos_]]) ++pos_;
+    pos_ = plainRunEnd(bytes_, pos_, text_.size());
     if (pos_ >= text_.size()) fail("unexpected end of JSON input in string");
     const unsigned char c = bytes_[pos_];
     if (c >= 0x80) {
@@ -242,7 +263,7 @@ void TapeReader::readEscapedString(std::size_t start, std::int32_t column) {
   out.append(text_.data() + start, pos_ - start);
   while (true) {
     const std::size_t run = pos_;
-    while (pos_ < text_.size() && !stringStops[bytes_[pos_]]) ++pos_;
+    pos_ = plainRunEnd(bytes_, pos_, text_.size());
     out.append(text_.data() + run, pos_ - run);
     if (pos_ >= text_.size()) fail("unexpected end of JSON input in string");
     const unsigned char c = bytes_[pos_];

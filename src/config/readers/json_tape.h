@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,23 +30,45 @@ enum class JsonKind : std::uint8_t { array, object, string, number, boolean, nul
 struct JsonToken {
   // A string's text (in JsonTape::decoded when it had escapes); the literal
   // of a number, boolean or null; a container's opening bracket.
-  std::uint32_t offset = 0;
+  std::uint32_t offset;
   // A scalar's bytes of text; for a container, the index of the token past
   // its last child.
-  std::uint32_t length = 0;
-  std::int32_t line = 0;    // of its first character, from 1
-  std::int32_t column = 0;  // of its first character (a string's quote), in code points from 1
-  JsonKind kind = JsonKind::null;
-  bool decoded = false;  // a string whose text is in JsonTape::decoded
+  std::uint32_t length;
+  std::int32_t line;    // of its first character, from 1
+  std::int32_t column;  // of its first character (a string's quote), in code points from 1
+  JsonKind kind;
+  bool decoded;  // a string whose text is in JsonTape::decoded
 
   bool container() const { return kind == JsonKind::array || kind == JsonKind::object; }
+};
+
+// The tokens of a tape, in blocks of a fixed size rather than one array: no
+// allocation grows with the file, so each comes from the heap, where one
+// array of megabytes would get a mapping of its own, faulted in one small
+// page at a time.
+class JsonTokens {
+ public:
+  std::uint32_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  JsonToken& operator[](std::uint32_t i) { return blocks_[i >> blockBits][i & blockMask]; }
+  const JsonToken& operator[](std::uint32_t i) const { return blocks_[i >> blockBits][i & blockMask]; }
+  void push_back(const JsonToken& token) {
+    if ((size_ & blockMask) == 0) blocks_.push_back(std::make_unique_for_overwrite<JsonToken[]>(blockMask + 1));
+    (*this)[size_++] = token;
+  }
+
+ private:
+  static constexpr std::uint32_t blockBits = 15;  // 32768 tokens, 640 KiB
+  static constexpr std::uint32_t blockMask = (1u << blockBits) - 1;
+  std::vector<std::unique_ptr<JsonToken[]>> blocks_;
+  std::uint32_t size_ = 0;
 };
 
 // An object's children are its members' name and value tokens in turn; an
 // array's children are its elements.
 struct JsonTape {
   std::string_view source;
-  std::vector<JsonToken> tokens;
+  JsonTokens tokens;
   std::string decoded;     // the texts of strings with escapes
   std::int64_t values = 0;  // values read, member names not counted
   std::size_t rest = 0;     // where the text goes on after the value and the white space after it
