@@ -4,22 +4,40 @@
 
 namespace varnel::config {
 
+namespace {
+
+// Orders as the names' first eight bytes do, a shorter name padded with zero
+// bytes; names that agree there are told apart by the whole of them.
+std::uint64_t headOf(std::string_view name) {
+  std::uint64_t head = 0;
+  const std::size_t n = std::min<std::size_t>(name.size(), 8);
+  for (std::size_t i = 0; i < n; ++i) head |= std::uint64_t(static_cast<unsigned char>(name[i])) << (56 - 8 * i);
+  return head;
+}
+
+bool before(const JsonMember& a, const JsonMember& b) {
+  if (a.head != b.head) return a.head < b.head;
+  return a.name < b.name;
+}
+
+}  // namespace
+
 std::uint32_t appendMembers(const JsonTape& tape, std::uint32_t object, std::vector<JsonMember>& out) {
   const std::size_t from = out.size();
   const std::uint32_t end = tape.end(object);
   for (std::uint32_t key = object + 1; key < end;) {
-    out.push_back({tape.text(key), key});
+    const std::string_view name = tape.text(key);
+    out.push_back({name, headOf(name), key});
     const std::uint32_t value = key + 1;
     key = value < end ? tape.end(value) : value;  // a tape cut short may end at a name
   }
   const auto first = out.begin() + std::ptrdiff_t(from);
   const auto last = out.end();
   // Most objects are written in order without repeats, many out of order.
-  const auto notBefore = [](const JsonMember& a, const JsonMember& b) { return !(a.name < b.name); };
+  const auto notBefore = [](const JsonMember& a, const JsonMember& b) { return !before(a, b); };
   if (std::adjacent_find(first, last, notBefore) == last) return std::uint32_t(last - first);
   std::sort(first, last, [](const JsonMember& a, const JsonMember& b) {
-    const int order = a.name.compare(b.name);
-    return order < 0 || (order == 0 && a.key < b.key);
+    return before(a, b) || (!before(b, a) && a.key < b.key);
   });
   std::uint32_t distinct = 0;
   for (auto it = first; it != last; ++it) {

@@ -18,6 +18,7 @@ namespace varnel::config {
 
 struct JsonMember {
   std::string_view name;
+  std::uint64_t head = 0;  // the name's first eight bytes as one number: most names differ there
   std::uint32_t key = 0;  // the name's token; the value's follows it
   bool repeat = false;    // a later member of a name met before
   bool counts = true;     // the last member of its name, whose value is kept
