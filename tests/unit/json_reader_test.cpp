@@ -57,6 +57,16 @@ TEST(JsonReader, ValuesAndLiteralNumbers) {
                                       "s|string|x|1", "t|boolean|true|1", "z|null|null|1"}));
 }
 
+// Byte order of the decoded names, also where they share their first eight
+// bytes, hold a zero byte or end early.
+TEST(JsonReader, MembersInByteOrderOfName) {
+  const Document doc =
+      json(R"({"abcdefghb": 1, "abcdefgha": 2, "ab\u0000x": 3, "ab": 4, "ab\u0000": 5, "\u00e9": 6, "z": 7, "Z": 8})");
+  EXPECT_EQ(entryLines(doc), (Strings{"Z|number|8|1", "ab|number|4|1", "[\"ab\\u0000\"]|number|5|1",
+                                      "[\"ab\\u0000x\"]|number|3|1", "abcdefgha|number|2|1", "abcdefghb|number|1|1",
+                                      "z|number|7|1", "[\"\xC3\xA9\"]|number|6|1"}));
+}
+
 // Repeats read before reading fails are still told, ahead of the failure.
 TEST(JsonReader, RepeatsBeforeAFailureAreWarnedAbout) {
   struct Case {

@@ -1,6 +1,8 @@
 #include "readers/json_members.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace varnel::config {
 
@@ -9,10 +11,12 @@ namespace {
 // Orders as the names' first eight bytes do, a shorter name padded with zero
 // bytes; names that agree there are told apart by the whole of them.
 std::uint64_t headOf(std::string_view name) {
+  unsigned char bytes[8] = {};
+  std::memcpy(bytes, name.data(), std::min<std::size_t>(name.size(), sizeof bytes));
   std::uint64_t head = 0;
-  const std::size_t n = std::min<std::size_t>(name.size(), 8);
-  for (std::size_t i = 0; i < n; ++i) head |= std::uint64_t(static_cast<unsigned char>(name[i])) << (56 - 8 * i);
-  return head;
+  std::memcpy(&head, bytes, sizeof head);
+  // The first byte must weigh most.
+  return std::endian::native == std::endian::little ? __builtin_bswap64(head) : head;
 }
 
 bool before(const JsonMember& a, const JsonMember& b) {
