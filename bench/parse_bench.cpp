@@ -1,5 +1,5 @@
 // Parse end to end on about 10 MB of JSON and of TOML (90,000 entries), the
-// JSON tokenizer alone, and toml++'s own parse of the same TOML for the ratio.
+// JSON tape alone, and toml++'s own parse of the same TOML for the ratio.
 //
 // With VARNEL_BENCH_WRITE=DIR set, writes the inputs to DIR/bench.json and
 // DIR/bench.toml and exits, for whole-process measurements.
@@ -11,7 +11,8 @@
 #include <iterator>
 
 #include "inputs.h"
-#include "readers/json_tokenizer.h"
+#include "model/limits.h"
+#include "readers/json_tape.h"
 #include "readers/parse.h"
 
 namespace {
@@ -41,12 +42,12 @@ void report(benchmark::State& state, const std::string& input, std::size_t entri
   state.counters["MB"] = double(input.size()) / 1e6;
 }
 
-void JsonTokenizerAlone(benchmark::State& state) {
+void JsonTapeAlone(benchmark::State& state) {
   std::size_t tokens = 0;
   for (auto _ : state) {
-    config::JsonTokenizer t(json());
-    tokens = 0;
-    while (t.next().kind != config::JsonToken::Kind::end) ++tokens;
+    config::JsonTape tape;
+    config::readJsonTape(json(), {config::limits::nodes, config::limits::depth}, tape);
+    tokens = tape.tokens.size();
     benchmark::DoNotOptimize(tokens);
   }
   report(state, json(), tokens);
@@ -73,7 +74,7 @@ void TomlppAlone(benchmark::State& state) {
   report(state, tomlText(), 90000);
 }
 
-BENCHMARK(JsonTokenizerAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(JsonTapeAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(ParseJson)->Unit(benchmark::kMillisecond);
 BENCHMARK(TomlppAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(ParseToml)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,7 @@
 // Parses one file once, for instruction counts that do not depend on the
 // machine's load (valgrind --tool=callgrind). With --alone, runs only the
 // library underneath the reader instead: libfyaml's event pass for .yaml,
-// toml++ for .toml, the JSON tokenizer for .json.
+// toml++ for .toml, the JSON tape for .json.
 //
 // usage: parse_once [--alone] FILE
 #include <toml++/toml.h>
@@ -13,7 +13,8 @@
 #include <string>
 
 #include "libfyaml_pass.h"
-#include "readers/json_tokenizer.h"
+#include "model/limits.h"
+#include "readers/json_tape.h"
 #include "readers/parse.h"
 
 namespace {
@@ -21,10 +22,9 @@ namespace {
 using namespace varnel;
 
 std::size_t jsonTokens(const std::string& input) {
-  config::JsonTokenizer tokens(input);
-  std::size_t count = 0;
-  while (tokens.next().kind != config::JsonToken::Kind::end) ++count;
-  return count;
+  config::JsonTape tape;
+  config::readJsonTape(input, {config::limits::nodes, config::limits::depth}, tape);
+  return tape.tokens.size();
 }
 
 std::size_t alone(const std::string& path, const std::string& input) {

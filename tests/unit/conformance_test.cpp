@@ -8,7 +8,7 @@
 #include "model/read_error.h"
 #include "model/text.h"
 #include "model/value_text.h"
-#include "readers/json_tokenizer.h"
+#include "readers/json_tape.h"
 #include "readers/parse.h"
 #include "readers/readers.h"
 #include "test_support.h"

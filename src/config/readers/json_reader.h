@@ -1,23 +1,25 @@
-// Reading one JSON value into a generic tree, with the node, depth and list
-// limits and a warning for each repeated member name.
+// The JSON reader: exactly one value, read into a tape (json_tape.h) and then
+// walked once, each object's members in byte order of name (json_members.h).
+// A repeated name keeps its last value; each repeat gets a "duplicate"
+// warning, in reading order, even when reading fails later on. Every entry
+// is placed at its member's name, an element and the top-level value at
+// their first character. The limits are those of model/limits.h: values
+// (limits::nodes) and levels (limits::depth).
+//
+// readJson fills the document itself; readJsonText (readers.h) returns the
+// same reading as a tree for Normalize, for whoever needs a GenericValue.
 #pragma once
 
-#include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "model/document.h"
-#include "model/generic_value.h"
-#include "readers/json_tokenizer.h"
 
 namespace varnel::config {
 
-// Reads the value at the tokenizer's position. `path` names the value in
-// duplicate-key warnings ("" at the top); `depth` is 0 at the top; `nodes`
-// counts the values read so far. Throws
-// ReadError: the tokenizer's syntax errors unchanged; a limit failure for
-// more than 100000 values (or a list longer than that) or a depth beyond 64;
-// a syntax failure for a key that is not a string or a misplaced delimiter.
-GenericValue jsonValue(Document& doc, JsonTokenizer& tokens, const std::string& path, std::int64_t depth,
-                       std::int64_t& nodes);
+// Adds the entries and warnings of the JSON `text` to `doc`, in the order
+// Normalize would add them from readJsonText's tree. Throws ReadError: a
+// syntax failure with its offset; one without an offset for anything after
+// the value; a limit failure past the limits. No entry is added then.
+void readJson(Document& doc, std::string_view text);
 
 }  // namespace varnel::config
