@@ -105,6 +105,7 @@ class EnvReader {
       throw;
     }
     setFinalValues();
+    resolveReferences();
     return std::move(reading_);
   }
 
@@ -187,13 +188,12 @@ class EnvReader {
       doc_.Issue(Severity::info, Code::envExpression, name, n, Message::envExpression);
     }
 
-    std::uint32_t found = names_.find(name);
-    if (found != NameIndex::none) {
+    const auto [found, added] = names_.insert(name, std::uint32_t(variables_.size()));
+    if (!added) {
       doc_.Issue(Severity::warning, Code::duplicate, name, n, Message::duplicateEnv);
     } else {
       doc_.AddEnvLine(name, n);
       doc_.Add(name, ValueType::string, {}, 0);
-      found = names_.insert(name, std::uint32_t(variables_.size())).first;
       variables_.emplace_back();
       reading_.variables.emplace_back();
       if (!pending_.empty()) {
@@ -204,6 +204,8 @@ class EnvReader {
       }
     }
     // The entry is where its last assignment, the one whose value counts, stands.
+    lastName_ = name;
+    lastFound_ = found;
     Entry& entry = doc_.Entries[found];
     entry.Line = std::int32_t(n);
     entry.Column = column;
@@ -241,7 +243,10 @@ class EnvReader {
       }
       if (!s) return;
       const std::string_view text = keep(s->value);
-      if (const std::uint32_t found = names_.find(s->name); found != NameIndex::none) {
+      // Mostly the statement is the assignment the line walk has just read.
+      const bool same = s->name.data() == lastName_.data() && s->name.size() == lastName_.size();
+      // A name whose entry the limit refused is in the index without one.
+      if (const std::uint32_t found = same ? lastFound_ : names_.find(s->name); found < variables_.size()) {
         variables_[found].value = text;
       } else {
         pending_.insert_or_assign(s->name, text);
@@ -252,6 +257,15 @@ class EnvReader {
   void setFinalValues() {
     for (std::size_t i = 0; i < variables_.size(); ++i) {
       if (!variables_[i].value.empty()) doc_.SetValue(doc_.Entries[i], variables_[i].value);
+    }
+  }
+
+  // Each reference's variable, looked up once for all the diagnosis does.
+  void resolveReferences() {
+    for (EnvVariable& variable : reading_.variables) {
+      if (variable.references.empty()) continue;
+      variable.targets.reserve(variable.references.size());
+      for (const EnvReference& ref : variable.references) variable.targets.push_back(names_.find(ref.Name));
     }
   }
 
@@ -271,6 +285,8 @@ class EnvReader {
   std::string marker_;
   std::string joined_;                                              // a multi-line value that is not a view of the text
   NameIndex names_;                                                 // name -> entry index
+  std::string_view lastName_;                                       // of the assignment read last
+  std::uint32_t lastFound_ = NameIndex::none;                       // its entry index
   std::vector<Variable> variables_;                                 // by entry index
   std::unordered_map<std::string_view, std::string_view> pending_;  // decoder values of names not met yet
   std::size_t referenceTotal_ = 0;

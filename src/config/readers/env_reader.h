@@ -63,6 +63,7 @@ ScannedReferences scanEnvReferences(std::string_view value, std::int64_t line);
 // The last assignment of one variable as the line walk read it.
 struct EnvVariable {
   std::vector<EnvReference> references;
+  std::vector<std::uint32_t> targets;  // each reference's entry index; UINT32_MAX for a name not defined
   // The assignment's value decoded on its own; each reference's place in it,
   // or none where the decoder dropped the reference's text.
   std::string_view expression;

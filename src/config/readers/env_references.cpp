@@ -26,7 +26,7 @@ struct frame {
   std::size_t next;  // its next reference to follow
 };
 
-const std::vector<EnvReference> noReferences;
+const EnvVariable noVariable;
 
 std::size_t decimalDigits(std::size_t k) {
   std::size_t digits = 1;
@@ -38,11 +38,10 @@ class ReferenceDiagnosis {
  public:
   ReferenceDiagnosis(Document& doc, const EnvReading& reading) : doc_(doc), reading_(reading) {
     const std::size_t n = doc.Entries.size();
-    position_.reserve(n);
-    references_.resize(n, &noReferences);
+    variables_.resize(n, &noVariable);
+    sorted_.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
-      position_.insert(doc.Entries[i].Key, std::uint32_t(i));
-      if (i < reading.variables.size()) references_[i] = &reading.variables[i].references;
+      if (i < reading.variables.size()) variables_[i] = &reading.variables[i];
       sorted_.push_back(i);
     }
     std::sort(sorted_.begin(), sorted_.end(),
@@ -62,8 +61,9 @@ class ReferenceDiagnosis {
  private:
   static constexpr std::size_t undefined = SIZE_MAX;
 
-  std::size_t find(std::string_view name) const {
-    const std::uint32_t found = position_.find(name);
+  // The entry the reference `k` of `v` names, or undefined.
+  static std::size_t target(const EnvVariable& v, std::size_t k) {
+    const std::uint32_t found = v.targets[k];
     return found == NameIndex::none ? undefined : found;
   }
 
@@ -75,9 +75,11 @@ class ReferenceDiagnosis {
 
   void reportUnresolved() {
     for (std::size_t key : sorted_) {
+      const EnvVariable& v = *variables_[key];
       std::unordered_set<std::string_view> reported;
-      for (const EnvReference& ref : *references_[key]) {
-        if (find(ref.Name) != undefined || !reported.insert(ref.Name).second) continue;
+      for (std::size_t k = 0; k < v.references.size(); ++k) {
+        const EnvReference& ref = v.references[k];
+        if (target(v, k) != undefined || !reported.insert(ref.Name).second) continue;
         warn(Code::unresolvedReference, key, ref.Line, Message::unresolvedReference, ref.Name);
       }
     }
@@ -90,22 +92,23 @@ class ReferenceDiagnosis {
     state_[root] = Walk::inProgress;
     while (!stack.empty()) {
       frame& top = stack.back();
-      const std::vector<EnvReference>& refs = *references_[top.key];
-      if (top.next == refs.size()) {
+      const EnvVariable& v = *variables_[top.key];
+      if (top.next == v.references.size()) {
         expand(top.key);
         state_[top.key] = Walk::done;
         stack.pop_back();
         continue;
       }
-      const EnvReference& ref = refs[top.next++];
-      const std::size_t target = find(ref.Name);
-      if (target == undefined || state_[target] == Walk::done) continue;
-      if (state_[target] == Walk::inProgress) {
+      const std::size_t k = top.next++;
+      const std::size_t next = target(v, k);
+      if (next == undefined || state_[next] == Walk::done) continue;
+      if (state_[next] == Walk::inProgress) {
+        const EnvReference& ref = v.references[k];
         warn(Code::cyclicReference, top.key, ref.Line, Message::cyclicReference, ref.Name);
         continue;
       }
-      state_[target] = Walk::inProgress;
-      stack.push_back(frame{target, 0});  // `top` is not used past this point
+      state_[next] = Walk::inProgress;
+      stack.push_back(frame{next, 0});  // `top` is not used past this point
     }
   }
 
@@ -123,14 +126,15 @@ class ReferenceDiagnosis {
     }
     std::vector<std::size_t> order(count);
     for (std::size_t k = 0; k < count; ++k) order[k] = k;
-    if (count > 1) {
+    // Up to ten markers, the texts' order is the numbers' order.
+    if (count > 10) {
       std::vector<std::string> tails(count);
       for (std::size_t k = 0; k < count; ++k) tails[k] = std::to_string(k) + "_END";
       std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return tails[a] < tails[b]; });
     }
     for (std::size_t k : order) {
       const std::uint64_t times = v.places[k] ? 1 : 0;
-      const std::uint64_t with = doc_.Entries[find(v.references[k].Name)].Value.size();
+      const std::uint64_t with = doc_.Entries[target(v, k)].Value.size();
       if (length + with * times > limits::envExpandedBytes) return std::nullopt;
       length = length - times * markerLength(k) + times * with;
     }
@@ -143,7 +147,7 @@ class ReferenceDiagnosis {
     std::size_t at = 0;
     for (std::size_t k = 0; k < v.places.size(); ++k) {
       if (!v.places[k]) continue;
-      out.append(v.expression, at, v.places[k]->start - at).append(doc_.Entries[find(v.references[k].Name)].Value);
+      out.append(v.expression, at, v.places[k]->start - at).append(doc_.Entries[target(v, k)].Value);
       at = v.places[k]->end;
     }
     out.append(v.expression, at);
@@ -151,9 +155,10 @@ class ReferenceDiagnosis {
   }
 
   void expand(std::size_t key) {
-    for (const EnvReference& ref : *references_[key]) {
-      const std::size_t target = find(ref.Name);
-      if (target == undefined || !expanded_[target]) return;  // reported already, or another variable's problem
+    const EnvVariable& refs = *variables_[key];
+    for (std::size_t k = 0; k < refs.references.size(); ++k) {
+      const std::size_t used = target(refs, k);
+      if (used == undefined || !expanded_[used]) return;  // reported already, or another variable's problem
     }
     if (key >= reading_.variables.size()) return;
     const EnvVariable& v = reading_.variables[key];
@@ -178,9 +183,9 @@ class ReferenceDiagnosis {
     const std::size_t n = doc_.Entries.size();
     std::vector<std::vector<std::size_t>> referrers(n);
     for (std::size_t i = 0; i < n; ++i) {
-      for (const EnvReference& ref : *references_[i]) {
-        const std::size_t target = find(ref.Name);
-        if (target != undefined) referrers[target].push_back(i);
+      const EnvVariable& v = *variables_[i];
+      for (std::size_t k = 0; k < v.references.size(); ++k) {
+        if (const std::size_t used = target(v, k); used != undefined) referrers[used].push_back(i);
       }
     }
     std::vector<std::size_t> queue;
@@ -198,8 +203,7 @@ class ReferenceDiagnosis {
 
   Document& doc_;
   const EnvReading& reading_;
-  NameIndex position_;  // views into the entry keys, which never move
-  std::vector<const std::vector<EnvReference>*> references_;
+  std::vector<const EnvVariable*> variables_;  // by entry index
   std::vector<std::size_t> sorted_;
   std::vector<Walk> state_;
   std::vector<bool> expanded_;
