@@ -89,7 +89,13 @@ class EnvReader {
  public:
   EnvReader(Document& doc, std::string_view text) : doc_(doc), text_(text), lines_(text), statements_(text) {
     const auto lineCount = std::size_t(std::count(text.begin(), text.end(), '\n')) + 1;
-    names_.reserve(std::min(lineCount, limits::entries));
+    // Each line adds at most one variable; reserved at once, the lists are
+    // never copied while they grow.
+    const std::size_t most = std::min(lineCount, limits::entries);
+    names_.reserve(most);
+    variables_.reserve(most);
+    reading_.variables.reserve(most);
+    doc_.EnvLines.reserve(std::min(lineCount, 2 * limits::entries));
   }
 
   EnvReading read() {
@@ -175,15 +181,21 @@ class EnvReader {
     ScannedReferences scan = scanEnvReferences(raw, n);
     referenceTotal_ += scan.references.size();
     if (referenceTotal_ > limits::envReferences) throw ReadError(ReadFailure::limit, "too many references");
-    if (!scan.references.empty() && reading_.markerLength == 0) {
-      marker_ = absentMarker(text_);
-      reading_.markerLength = marker_.size();
+    places_.clear();
+    if (!scan.references.empty()) {
+      if (reading_.markerLength == 0) {
+        marker_ = absentMarker(text_);
+        reading_.markerLength = marker_.size();
+      }
+      // The names are views of the value: of a copy when it was joined.
+      if (!inText(raw)) {
+        const std::string_view kept = reading_.texts.emplace_back(raw);
+        for (EnvReference& ref : scan.references) ref.Name = kept.substr(std::size_t(ref.Name.data() - raw.data()), ref.Name.size());
+      }
+      for (const EnvReference& ref : scan.references)
+        places_.push_back(EnvSpan{std::size_t(ref.Start), std::size_t(ref.End)});
     }
-    std::vector<std::optional<EnvSpan>> places;
-    places.reserve(scan.references.size());
-    for (const EnvReference& ref : scan.references)
-      places.push_back(EnvSpan{std::size_t(ref.Start), std::size_t(ref.End)});
-    EnvValue expression = decodeEnvValue(raw, &places);
+    EnvValue expression = decodeEnvValue(raw, scan.references.empty() ? nullptr : &places_);
     if (scan.complex) {
       doc_.Issue(Severity::info, Code::envExpression, name, n, Message::envExpression);
     }
@@ -210,18 +222,22 @@ class EnvReader {
     entry.Line = std::int32_t(n);
     entry.Column = column;
     EnvVariable& variable = reading_.variables[found];
-    variable.references = std::move(scan.references);
-    variable.places = std::move(places);
     variable.expression = keep(expression);
+    variable.first = std::uint32_t(reading_.references.size());
+    variable.count = std::uint32_t(scan.references.size());
+    reading_.references.insert(reading_.references.end(), scan.references.begin(), scan.references.end());
+    reading_.places.insert(reading_.places.end(), places_.begin(), places_.end());
   }
 
   // A view of a decoded value that lasts as long as the reading.
   std::string_view keep(const EnvValue& value) {
     const std::string_view text = value.text();
+    return !value.owned && inText(text) ? text : std::string_view(reading_.texts.emplace_back(text));
+  }
+
+  bool inText(std::string_view part) const {
     const std::less_equal<const char*> notAfter;
-    const bool inText = !value.owned && notAfter(text_.data(), text.data()) &&
-                        notAfter(text.data() + text.size(), text_.data() + text_.size());
-    return inText ? text : std::string_view(reading_.texts.emplace_back(text));
+    return notAfter(text_.data(), part.data()) && notAfter(part.data() + part.size(), text_.data() + text_.size());
   }
 
   // Reads the decoder's statements up to `end`: each sets the latest value
@@ -262,11 +278,8 @@ class EnvReader {
 
   // Each reference's variable, looked up once for all the diagnosis does.
   void resolveReferences() {
-    for (EnvVariable& variable : reading_.variables) {
-      if (variable.references.empty()) continue;
-      variable.targets.reserve(variable.references.size());
-      for (const EnvReference& ref : variable.references) variable.targets.push_back(names_.find(ref.Name));
-    }
+    reading_.targets.reserve(reading_.references.size());
+    for (const EnvReference& ref : reading_.references) reading_.targets.push_back(names_.find(ref.Name));
   }
 
   // A failure of the line walk counts only when the decoder accepts the
@@ -283,6 +296,7 @@ class EnvReader {
   EnvStatements statements_;
   EnvReading reading_;
   std::string marker_;
+  std::vector<std::optional<EnvSpan>> places_;                      // of the value being read
   std::string joined_;                                              // a multi-line value that is not a view of the text
   NameIndex names_;                                                 // name -> entry index
   std::string_view lastName_;                                       // of the assignment read last
@@ -320,8 +334,8 @@ std::string EnvReading::marked(const EnvVariable& variable) const {
   marker.resize(markerLength, '_');
   std::string out;
   std::size_t at = 0;
-  for (std::size_t k = 0; k < variable.places.size(); ++k) {
-    const auto& place = variable.places[k];
+  for (std::size_t k = 0; k < variable.count; ++k) {
+    const auto& place = places[variable.first + k];
     if (!place) continue;
     out.append(variable.expression, at, place->start - at).append(marker + std::to_string(k) + "_END");
     at = place->end;
@@ -361,7 +375,7 @@ ScannedReferences scanEnvReferences(std::string_view value, std::int64_t line) {
   BraceFinder braces(s);
   auto record = [&](std::string_view name, std::size_t start, std::size_t end) {
     out.references.push_back(
-        EnvReference{std::string(name), line, std::int64_t(start) + shift, std::int64_t(end) + shift});
+        EnvReference{name, line, std::int64_t(start) + shift, std::int64_t(end) + shift});
   };
   std::size_t i = 0;
   while (i < s.size()) {

@@ -62,8 +62,8 @@ class ReferenceDiagnosis {
   static constexpr std::size_t undefined = SIZE_MAX;
 
   // The entry the reference `k` of `v` names, or undefined.
-  static std::size_t target(const EnvVariable& v, std::size_t k) {
-    const std::uint32_t found = v.targets[k];
+  std::size_t target(const EnvVariable& v, std::size_t k) const {
+    const std::uint32_t found = reading_.targets[v.first + k];
     return found == NameIndex::none ? undefined : found;
   }
 
@@ -77,8 +77,8 @@ class ReferenceDiagnosis {
     for (std::size_t key : sorted_) {
       const EnvVariable& v = *variables_[key];
       std::unordered_set<std::string_view> reported;
-      for (std::size_t k = 0; k < v.references.size(); ++k) {
-        const EnvReference& ref = v.references[k];
+      for (std::size_t k = 0; k < v.count; ++k) {
+        const EnvReference& ref = reading_.references[v.first + k];
         if (target(v, k) != undefined || !reported.insert(ref.Name).second) continue;
         warn(Code::unresolvedReference, key, ref.Line, Message::unresolvedReference, ref.Name);
       }
@@ -93,7 +93,7 @@ class ReferenceDiagnosis {
     while (!stack.empty()) {
       frame& top = stack.back();
       const EnvVariable& v = *variables_[top.key];
-      if (top.next == v.references.size()) {
+      if (top.next == v.count) {
         expand(top.key);
         state_[top.key] = Walk::done;
         stack.pop_back();
@@ -103,7 +103,7 @@ class ReferenceDiagnosis {
       const std::size_t next = target(v, k);
       if (next == undefined || state_[next] == Walk::done) continue;
       if (state_[next] == Walk::inProgress) {
-        const EnvReference& ref = v.references[k];
+        const EnvReference& ref = reading_.references[v.first + k];
         warn(Code::cyclicReference, top.key, ref.Line, Message::cyclicReference, ref.Name);
         continue;
       }
@@ -118,11 +118,12 @@ class ReferenceDiagnosis {
   // EnvReading), replaced in the order of the markers' texts. Only the
   // figures are computed: no text is built before the bounds are known.
   std::optional<std::size_t> expandedLength(const EnvVariable& v) const {
-    const std::size_t count = v.places.size();
+    const std::size_t count = v.count;
+    const auto place = [&](std::size_t k) { return reading_.places[v.first + k]; };
     auto markerLength = [&](std::size_t k) { return reading_.markerLength + decimalDigits(k) + 4; };
     std::uint64_t length = v.expression.size();
     for (std::size_t k = 0; k < count; ++k) {
-      if (v.places[k]) length += markerLength(k) - (v.places[k]->end - v.places[k]->start);
+      if (place(k)) length += markerLength(k) - (place(k)->end - place(k)->start);
     }
     std::vector<std::size_t> order(count);
     for (std::size_t k = 0; k < count; ++k) order[k] = k;
@@ -133,7 +134,7 @@ class ReferenceDiagnosis {
       std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return tails[a] < tails[b]; });
     }
     for (std::size_t k : order) {
-      const std::uint64_t times = v.places[k] ? 1 : 0;
+      const std::uint64_t times = place(k) ? 1 : 0;
       const std::uint64_t with = doc_.Entries[target(v, k)].Value.size();
       if (length + with * times > limits::envExpandedBytes) return std::nullopt;
       length = length - times * markerLength(k) + times * with;
@@ -145,10 +146,11 @@ class ReferenceDiagnosis {
     std::string out;
     out.reserve(length);
     std::size_t at = 0;
-    for (std::size_t k = 0; k < v.places.size(); ++k) {
-      if (!v.places[k]) continue;
-      out.append(v.expression, at, v.places[k]->start - at).append(doc_.Entries[target(v, k)].Value);
-      at = v.places[k]->end;
+    for (std::size_t k = 0; k < v.count; ++k) {
+      const std::optional<EnvSpan>& place = reading_.places[v.first + k];
+      if (!place) continue;
+      out.append(v.expression, at, place->start - at).append(doc_.Entries[target(v, k)].Value);
+      at = place->end;
     }
     out.append(v.expression, at);
     return out;
@@ -156,7 +158,7 @@ class ReferenceDiagnosis {
 
   void expand(std::size_t key) {
     const EnvVariable& refs = *variables_[key];
-    for (std::size_t k = 0; k < refs.references.size(); ++k) {
+    for (std::size_t k = 0; k < refs.count; ++k) {
       const std::size_t used = target(refs, k);
       if (used == undefined || !expanded_[used]) return;  // reported already, or another variable's problem
     }
@@ -169,7 +171,7 @@ class ReferenceDiagnosis {
     }
     expansionTotal_ += *length;
     Entry& entry = doc_.Entries[key];
-    if (v.references.empty()) {
+    if (v.count == 0) {
       if (entry.Value != v.expression) doc_.SetValue(entry, v.expression);
     } else {
       doc_.SetValue(entry, build(v, *length));
@@ -184,7 +186,7 @@ class ReferenceDiagnosis {
     std::vector<std::vector<std::size_t>> referrers(n);
     for (std::size_t i = 0; i < n; ++i) {
       const EnvVariable& v = *variables_[i];
-      for (std::size_t k = 0; k < v.references.size(); ++k) {
+      for (std::size_t k = 0; k < v.count; ++k) {
         if (const std::size_t used = target(v, k); used != undefined) referrers[used].push_back(i);
       }
     }
