@@ -56,6 +56,10 @@ void NameIndex::reserve(std::size_t names) {
   held_.reserve(names);
 }
 
+void NameIndex::prefetch(std::string_view name) const {
+  if (!slots_.empty()) __builtin_prefetch(&slots_[hashOf(name) & (slots_.size() - 1)]);
+}
+
 std::uint32_t NameIndex::find(std::string_view name) const {
   if (slots_.empty()) return none;
   const Slot slot = slots_[slotOf(name, hashOf(name))];

@@ -27,6 +27,10 @@ class NameIndex {
   // Room for `names` names without growing.
   void reserve(std::size_t names);
 
+  // Starts bringing the slot of `name` into cache, for a lookup of it a
+  // little later: work done in between hides the wait for memory.
+  void prefetch(std::string_view name) const;
+
   // The number held for `name`, or none.
   std::uint32_t find(std::string_view name) const;
 

@@ -2,6 +2,8 @@
 
 #include <unicode/uchar.h>
 
+#include <cstring>
+
 #include "model/read_error.h"
 #include "model/text.h"
 
@@ -162,8 +164,10 @@ class ValueReader {
 
   void readUnquoted(EnvValue& out, std::vector<std::optional<EnvSpan>>* spans) {
     const std::size_t start = pos_;
-    std::size_t end = s_.find_first_of("\r\n", pos_);
+    // One search for each end: find_first_of would test the two for every byte.
+    std::size_t end = s_.find('\n', pos_);
     if (end == std::string_view::npos) end = s_.size();
+    if (const void* cr = std::memchr(s_.data() + start, '\r', end - start)) end = std::size_t(static_cast<const char*>(cr) - s_.data());
     pos_ = end;
     const std::string_view value = s_.substr(start, end - start);
     std::size_t cut = value.size();

@@ -178,6 +178,7 @@ class EnvReader {
   }
 
   void readAssignment(std::string_view name, std::string_view raw, std::int64_t n, std::int32_t column) {
+    names_.prefetch(name);  // looked up once the value is read
     ScannedReferences scan = scanEnvReferences(raw, n);
     referenceTotal_ += scan.references.size();
     if (referenceTotal_ > limits::envReferences) throw ReadError(ReadFailure::limit, "too many references");

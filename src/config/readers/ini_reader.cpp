@@ -1,5 +1,6 @@
 #include "readers/ini_reader.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "model/text.h"
@@ -35,7 +36,8 @@ KeyName keyName(std::string_view line) {
     key.name = line.substr(quote.size(), close - quote.size());
     afterName = line.substr(close + quote.size());
   }
-  const std::size_t delimiter = afterName.find_first_of("=:");
+  const auto at = std::find_if(afterName.begin(), afterName.end(), [](char c) { return c == '=' || c == ':'; });
+  const std::size_t delimiter = at == afterName.end() ? std::string_view::npos : std::size_t(at - afterName.begin());
   if (delimiter == std::string_view::npos) throw IniError("INI text that is neither a header nor an assignment");
   if (quote.empty()) {
     if (delimiter == 0) throw IniError("INI assignment without a key name");
