@@ -203,7 +203,8 @@ class EnvReader {
 
     const auto [found, added] = names_.insert(name, std::uint32_t(variables_.size()));
     if (!added) {
-      doc_.Issue(Severity::warning, Code::duplicate, name, n, Message::duplicateEnv);
+      // The entry's own key: the finding then costs no copy of the name.
+      doc_.Issue(Severity::warning, Code::duplicate, doc_.Entries[found].Key, n, Message::duplicateEnv);
     } else {
       doc_.AddEnvLine(name, n);
       doc_.Add(name, ValueType::string, {}, 0);

@@ -82,8 +82,10 @@ class IniWalk {
     std::int64_t number = line_.number;
     std::int32_t column = keyColumn(line_);
     const std::string_view name = line_.name == "-" ? std::string_view("#1") : line_.name;
-    std::string path = Child(sectionPath_, name);
-    std::string value = std::move(line_.value);
+    path_.assign(sectionPath_);
+    appendChild(path_, name);
+    positions_.prefetch(path_);  // looked up once the assignment is read whole
+    std::string_view value = line_.value;
     // A value continued by backslashes ends on a line without one (or at the
     // end of the text), so only a quoted value's last line can go on here.
     IniLines::Line taken;
@@ -96,15 +98,15 @@ class IniWalk {
       if (pastHeader || taken.name != line_.name || name == "#1") {
         throw ReadError(ReadFailure::syntax, "ambiguous INI assignment");
       }
-      value = std::move(taken.value);
+      value = taken.value;
       number = taken.number;
       column = keyColumn(taken);
     }
-    record(std::move(path), std::move(value), number, column);
+    record(path_, value, number, column);
   }
 
   // The entry is where the assignment whose value counts, the last, stands.
-  void record(std::string path, std::string value, std::int64_t line, std::int32_t column) {
+  void record(std::string_view path, std::string_view value, std::int64_t line, std::int32_t column) {
     std::uint32_t position = positions_.find(path);
     if (position == NameIndex::none) {
       const auto depth = std::int64_t(std::count(path.begin(), path.end(), '.'));
@@ -113,7 +115,8 @@ class IniWalk {
       // The entry's own copy of the path outlives the walk.
       positions_.insert(doc_.Entries.back().Key, position);
     } else {
-      doc_.Issue(Severity::warning, Code::duplicate, path, line, Message::duplicateIniKey);
+      // The entry's own key: the finding then costs no copy of the path.
+      doc_.Issue(Severity::warning, Code::duplicate, doc_.Entries[position].Key, line, Message::duplicateIniKey);
       doc_.SetValue(doc_.Entries[position], value);
     }
     Entry& entry = doc_.Entries[position];
@@ -132,6 +135,7 @@ class IniWalk {
   IniLines lines_;
   IniLines::Line line_;
   std::string sectionPath_;  // of the current section; "" for keys at the top
+  std::string path_;         // of the assignment being read
   std::unordered_set<std::string_view> seenSections_;
   NameIndex positions_;  // key path -> entry index; views of the entries' keys
 };
