@@ -14,6 +14,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -55,7 +57,14 @@ class NameIndex {
   std::size_t slotOf(std::string_view name, std::uint32_t hash) const;
   void grow(std::size_t slots);
 
-  std::vector<Slot> slots_;  // a power of two in size, at most half full
+  // Large tables lie in huge pages where the system allows: lookups land
+  // anywhere in the table, and with small pages nearly each one would also
+  // miss the processor's cache of page addresses.
+  struct FreeSlots {
+    void operator()(Slot* slots) const { std::free(slots); }
+  };
+  std::unique_ptr<Slot[], FreeSlots> slots_;  // a power of two in number, at most half full
+  std::size_t slotCount_ = 0;
   std::vector<Held> held_;   // in the order added
 };
 
