@@ -220,12 +220,16 @@ std::string_view EnvStatements::readName() {
   return s_.substr(begin, end - begin);
 }
 
-const EnvStatement* EnvStatements::next() {
+std::size_t EnvStatements::upcoming() {
   while (skipToStatement()) {
-    if (s_[pos_] == '#') {
-      ValueReader(s_, pos_).skipLine();
-      continue;
-    }
+    if (s_[pos_] != '#') return pos_;
+    ValueReader(s_, pos_).skipLine();
+  }
+  return s_.size();
+}
+
+const EnvStatement* EnvStatements::next() {
+  if (upcoming() < s_.size()) {
     statement_.name = readName();
     ValueReader(s_, pos_).read(statement_.value, nullptr);
     return &statement_;

@@ -247,7 +247,9 @@ class EnvReader {
   // the whole file before anything else counts: when it refuses the file,
   // nothing read stays and its failure is the one reported.
   void catchUp(std::size_t end) {
-    while (statements_.position() < end) {
+    // A statement that begins on a line the walk has not reached waits for
+    // it, so that it mostly finds its name's entry made already.
+    while (statements_.upcoming() < end) {
       const EnvStatement* s = nullptr;
       try {
         s = statements_.next();

@@ -34,18 +34,47 @@ std::size_t decimalDigits(std::size_t k) {
   return digits;
 }
 
+// The entry indices in the order of their keys. Keys of one file mostly
+// share a long beginning: each is compared first by the eight bytes after
+// the part all share, as one number, which mostly settles it without a
+// comparison of the texts.
+std::vector<std::uint32_t> byKey(const std::vector<Entry>& entries) {
+  if (entries.empty()) return {};
+  std::size_t shared = entries[0].Key.size();
+  for (const Entry& e : entries) {
+    const std::string_view first = entries[0].Key.substr(0, shared);
+    shared = std::size_t(std::mismatch(first.begin(), first.end(), e.Key.begin(), e.Key.end()).first - first.begin());
+  }
+  struct Sortable {
+    std::uint64_t head;  // bytes shared.. shared+8, the first the highest; zeros past the end
+    std::uint32_t entry;
+  };
+  std::vector<Sortable> order(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::string_view rest = entries[i].Key.substr(shared);
+    std::uint64_t head = 0;
+    for (std::size_t b = 0; b < 8; ++b) head = head << 8 | (b < rest.size() ? static_cast<unsigned char>(rest[b]) : 0);
+    order[i] = Sortable{head, std::uint32_t(i)};
+  }
+  // A key that ends within the eight bytes has zeros there, so it never
+  // sorts after a longer key that begins with it; equal numbers leave it to
+  // the texts.
+  std::sort(order.begin(), order.end(), [&](const Sortable& a, const Sortable& b) {
+    if (a.head != b.head) return a.head < b.head;
+    return entries[a.entry].Key < entries[b.entry].Key;
+  });
+  std::vector<std::uint32_t> sorted(entries.size());
+  for (std::size_t i = 0; i < order.size(); ++i) sorted[i] = order[i].entry;
+  return sorted;
+}
+
 class ReferenceDiagnosis {
  public:
   ReferenceDiagnosis(Document& doc, const EnvReading& reading) : doc_(doc), reading_(reading) {
     const std::size_t n = doc.Entries.size();
     variables_.resize(n, &noVariable);
-    sorted_.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      if (i < reading.variables.size()) variables_[i] = &reading.variables[i];
-      sorted_.push_back(i);
-    }
-    std::sort(sorted_.begin(), sorted_.end(),
-              [&](std::size_t a, std::size_t b) { return doc.Entries[a].Key < doc.Entries[b].Key; });
+    for (std::size_t i = 0; i < n && i < reading.variables.size(); ++i) variables_[i] = &reading.variables[i];
+    sorted_ = byKey(doc.Entries);
     state_.assign(n, Walk::absent);
     expanded_.assign(n, false);
   }
@@ -183,19 +212,31 @@ class ReferenceDiagnosis {
   // reference it, whether or not their expansion succeeded.
   void propagateSecrets() {
     const std::size_t n = doc_.Entries.size();
-    std::vector<std::vector<std::size_t>> referrers(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      const EnvVariable& v = *variables_[i];
-      for (std::size_t k = 0; k < v.count; ++k) {
-        if (const std::size_t used = target(v, k); used != undefined) referrers[used].push_back(i);
-      }
-    }
     std::vector<std::size_t> queue;
     for (std::size_t i = 0; i < n; ++i) {
       if (doc_.Entries[i].Secret) queue.push_back(i);
     }
+    if (queue.empty() || reading_.references.empty()) return;
+    // The referrers of entry t are referrers[from[t], from[t + 1]), in the
+    // order of the references.
+    std::vector<std::uint32_t> from(n + 1, 0);
+    auto eachReference = [&](auto use) {
+      for (std::size_t i = 0; i < n; ++i) {
+        const EnvVariable& v = *variables_[i];
+        for (std::size_t k = 0; k < v.count; ++k) {
+          if (const std::size_t used = target(v, k); used != undefined) use(i, used);
+        }
+      }
+    };
+    eachReference([&](std::size_t, std::size_t used) { ++from[used + 1]; });
+    for (std::size_t t = 0; t < n; ++t) from[t + 1] += from[t];
+    std::vector<std::uint32_t> referrers(from[n]);
+    std::vector<std::uint32_t> filled(from.begin(), from.end() - 1);
+    eachReference([&](std::size_t i, std::size_t used) { referrers[filled[used]++] = std::uint32_t(i); });
     for (std::size_t head = 0; head < queue.size(); ++head) {
-      for (std::size_t referrer : referrers[queue[head]]) {
+      const std::size_t t = queue[head];
+      for (std::uint32_t at = from[t]; at < from[t + 1]; ++at) {
+        const std::size_t referrer = referrers[at];
         if (doc_.Entries[referrer].Secret) continue;
         doc_.Entries[referrer].Secret = true;
         queue.push_back(referrer);
@@ -206,7 +247,7 @@ class ReferenceDiagnosis {
   Document& doc_;
   const EnvReading& reading_;
   std::vector<const EnvVariable*> variables_;  // by entry index
-  std::vector<std::size_t> sorted_;
+  std::vector<std::uint32_t> sorted_;  // entry indices in the order of their keys
   std::vector<Walk> state_;
   std::vector<bool> expanded_;
   std::size_t expansionTotal_ = 0;
