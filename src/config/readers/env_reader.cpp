@@ -89,13 +89,8 @@ class EnvReader {
  public:
   EnvReader(Document& doc, std::string_view text) : doc_(doc), text_(text), lines_(text), statements_(text) {
     const auto lineCount = std::size_t(std::count(text.begin(), text.end(), '\n')) + 1;
-    // Each line adds at most one variable; reserved at once, the lists are
-    // never copied while they grow.
-    const std::size_t most = std::min(lineCount, limits::entries);
-    names_.reserve(most);
-    variables_.reserve(most);
-    reading_.variables.reserve(most);
-    doc_.EnvLines.reserve(std::min(lineCount, 2 * limits::entries));
+    mostNames_ = std::min(lineCount, limits::entries);
+    names_.reserve(mostNames_);
   }
 
   EnvReading read() {
@@ -208,6 +203,14 @@ class EnvReader {
     } else {
       doc_.AddEnvLine(name, n);
       doc_.Add(name, ValueType::string, {}, 0);
+      // A file with this many names likely has one on most lines: room for
+      // that at once spares copying the lists as they grow. A file of few
+      // names, however many lines, never takes it.
+      if (variables_.size() == 1024) {
+        variables_.reserve(mostNames_);
+        reading_.variables.reserve(mostNames_);
+        doc_.EnvLines.reserve(mostNames_);
+      }
       variables_.emplace_back();
       reading_.variables.emplace_back();
       if (!pending_.empty()) {
@@ -302,6 +305,7 @@ class EnvReader {
   std::string marker_;
   std::vector<std::optional<EnvSpan>> places_;                      // of the value being read
   std::string joined_;                                              // a multi-line value that is not a view of the text
+  std::size_t mostNames_ = 0;                                       // one per line, up to the entry limit
   NameIndex names_;                                                 // name -> entry index
   std::string_view lastName_;                                       // of the assignment read last
   std::uint32_t lastFound_ = NameIndex::none;                       // its entry index
