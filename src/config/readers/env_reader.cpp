@@ -130,6 +130,7 @@ class EnvReader {
     }
     const std::string_view keyPart = t.substr(0, eq);
     const std::string_view name = trimmed(keyPart);
+    names_.prefetch(name);  // looked up once the value is read
     if (!envKey(name)) {
       doc_.Issue(Severity::error, Code::syntax, "", n, Message::invalidEnvName);
       return;
@@ -173,7 +174,6 @@ class EnvReader {
   }
 
   void readAssignment(std::string_view name, std::string_view raw, std::int64_t n, std::int32_t column) {
-    names_.prefetch(name);  // looked up once the value is read
     ScannedReferences scan = scanEnvReferences(raw, n);
     referenceTotal_ += scan.references.size();
     if (referenceTotal_ > limits::envReferences) throw ReadError(ReadFailure::limit, "too many references");
