@@ -201,8 +201,14 @@ class EnvReader {
       // The entry's own key: the finding then costs no copy of the name.
       doc_.Issue(Severity::warning, Code::duplicate, doc_.Entries[found].Key, n, Message::duplicateEnv);
     } else {
-      doc_.AddEnvLine(name, n);
-      doc_.Add(name, ValueType::string, {}, 0);
+      try {
+        doc_.Add(name, ValueType::string, {}, 0);
+      } catch (const ReadError&) {
+        doc_.AddEnvLine(name, n);  // the line is recorded even when the entry is refused
+        throw;
+      }
+      // The entry's own key: the line then costs no copy of the name.
+      doc_.AddEnvLine(doc_.Entries.back().Key, n);
       // A file with this many names likely has one on most lines: room for
       // that at once spares copying the lists as they grow. A file of few
       // names, however many lines, never takes it.
