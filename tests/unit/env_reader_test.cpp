@@ -34,6 +34,9 @@ struct EnvRead {
     throw std::out_of_range(name);
   }
   std::string marked(const std::string& name) const { return reading.marked(variable(name)); }
+  std::span<const EnvReference> references(const std::string& name) const {
+    return reading.referencesOf(variable(name));
+  }
 
   std::string text;
   Document doc;
@@ -41,10 +44,10 @@ struct EnvRead {
 };
 
 std::string refText(const EnvReference& r) {
-  return r.Name + "@" + std::to_string(r.Line) + ":" + std::to_string(r.Start) + "-" + std::to_string(r.End);
+  return std::string(r.Name) + "@" + std::to_string(r.Line) + ":" + std::to_string(r.Start) + "-" + std::to_string(r.End);
 }
 
-Strings refTexts(const std::vector<EnvReference>& refs) {
+Strings refTexts(std::span<const EnvReference> refs) {
   Strings out;
   for (const auto& r : refs) out.push_back(refText(r));
   return out;
@@ -241,17 +244,17 @@ TEST(EnvReader, ReferencesAndExpressions) {
       "HOST=h\nADDR=${HOST}:8080\nQ=\"$X and \\$ and $Y\"\n\n\n\n\n\n\n"
       "M=\"one\ntwo\nthree $Z\"\n");
   EXPECT_EQ(entryLines(env.doc)[1], "ADDR|string|${HOST}:8080|0");
-  EXPECT_EQ(refTexts(env.variable("ADDR").references), Strings{"HOST@2:0-7"});
-  EXPECT_TRUE(env.variable("HOST").references.empty());
-  EXPECT_EQ(refTexts(env.variable("M").references), Strings{"Z@12:15-17"});
+  EXPECT_EQ(refTexts(env.references("ADDR")), Strings{"HOST@2:0-7"});
+  EXPECT_TRUE(env.references("HOST").empty());
+  EXPECT_EQ(refTexts(env.references("M")), Strings{"Z@12:15-17"});
   EXPECT_EQ(env.marked("ADDR"), "VARNEL_REFERENCE_0_END:8080");
   EXPECT_EQ(env.marked("Q"), "VARNEL_REFERENCE_0_END and $ and VARNEL_REFERENCE_1_END");
-  EXPECT_EQ(refTexts(env.variable("Q").references), (Strings{"X@3:1-3", "Y@3:15-17"}));
+  EXPECT_EQ(refTexts(env.references("Q")), (Strings{"X@3:1-3", "Y@3:15-17"}));
 }
 
 TEST(EnvReader, LaterAssignmentsReplaceReferencesAndExpressions) {
   const EnvRead env("A=$X\nA=${Y}z\n");
-  EXPECT_EQ(refTexts(env.variable("A").references), Strings{"Y@2:0-4"});
+  EXPECT_EQ(refTexts(env.references("A")), Strings{"Y@2:0-4"});
   EXPECT_EQ(env.marked("A"), "VARNEL_REFERENCE_0_ENDz");
   EXPECT_EQ(entryLines(env.doc), Strings{"A|string|${Y}z|0"});
 }

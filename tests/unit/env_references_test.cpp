@@ -57,6 +57,17 @@ TEST(EnvReferences, FindingsAndEffectiveValues) {
        {"Z=$missing", "B=${A}", "A=${B}", "C=$nope $nope $other"},
        {"unresolved reference C 4 nope", "unresolved reference C 4 other", "unresolved reference Z 1 missing",
         "cyclic reference B 2 A"}},
+      // Names that share a long beginning, and names that begin another,
+      // still sort by their bytes.
+      {"APP_SETTING_B=$u\nAPP_SETTING_A_10=$u\nAPP_SETTING_A=$u\nAPP_SETTING_A_2=$u\nAPP_SETTING_=$u",
+       {"APP_SETTING_B=$u", "APP_SETTING_A_10=$u", "APP_SETTING_A=$u", "APP_SETTING_A_2=$u", "APP_SETTING_=$u"},
+       {"unresolved reference APP_SETTING_ 5 u", "unresolved reference APP_SETTING_A 3 u",
+        "unresolved reference APP_SETTING_A_10 2 u", "unresolved reference APP_SETTING_A_2 4 u",
+        "unresolved reference APP_SETTING_B 1 u"}},
+      {"X_1234567890A=$u\nX_1234567890=$u\nX_12345678=$u\nX_1234567=$u",
+       {"X_1234567890A=$u", "X_1234567890=$u", "X_12345678=$u", "X_1234567=$u"},
+       {"unresolved reference X_1234567 4 u", "unresolved reference X_12345678 3 u",
+        "unresolved reference X_1234567890 2 u", "unresolved reference X_1234567890A 1 u"}},
       // A variable that draws on an unexpanded one is left as written, silently.
       {"A=$X\nB=${A}!\nC=$B", {"A=$X", "B=${A}!", "C=$B"}, {"unresolved reference A 1 X"}},
       {"A=$B\nB=$C\nC=$B\nD=$A", {"A=$B", "B=$C", "C=$B", "D=$A"}, {"cyclic reference C 3 B"}},

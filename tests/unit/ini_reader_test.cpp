@@ -180,6 +180,33 @@ TEST(ParseIni, Failures) {
   }
 }
 
+// Keys are told apart by section and name however many a section holds:
+// a long section repeated under a second header, keys of the same names in
+// another section, and the top level met again under [DEFAULT].
+TEST(ParseIni, RepeatsInLongSections) {
+  std::string text = "top=1\n[big]\n";
+  for (int i = 0; i < 40; ++i) text += "k" + std::to_string(i) + "=a\n";  // lines 3..42
+  text += "[other]\nk0=x\nk39=y\n[big]\nk39=b\nk0=b\nnew=c\n[DEFAULT]\ntop=2\n";
+  const Document doc = ini(text);
+  ASSERT_TRUE(doc.Valid);
+  ASSERT_EQ(doc.Entries.size(), 1u + 40u + 2u + 1u);
+  const auto value = [&](std::string_view key) {
+    for (const Entry& e : doc.Entries) {
+      if (e.Key == key) return std::string(e.Value);
+    }
+    return std::string("(none)");
+  };
+  EXPECT_EQ(value("top"), "2");
+  EXPECT_EQ(value("big.k0"), "b");
+  EXPECT_EQ(value("big.k1"), "a");
+  EXPECT_EQ(value("big.k39"), "b");
+  EXPECT_EQ(value("big.new"), "c");
+  EXPECT_EQ(value("other.k0"), "x");
+  EXPECT_EQ(value("other.k39"), "y");
+  EXPECT_EQ(findings(doc), (Strings{"warning duplicate big 46", "warning duplicate big.k39 47",
+                                    "warning duplicate big.k0 48", "warning duplicate top 51"}));
+}
+
 // Each line of a long multi-line value would be a reload of the whole block
 // so far if loads were retried blindly.
 TEST(ParseIni, LongMultiLineValueReadsInOnePass) {

@@ -1,7 +1,9 @@
 // A lookup from names to small numbers, for readers that meet each of tens
 // of thousands of names once or twice: which entry a name defines. The slots
-// lie in one flat array and carry each name's hash, so a lookup mostly
-// touches one cache line, where a node-based map chases a pointer per name.
+// are eight bytes, a hash and a place, in one flat array: most lookups are of
+// names not held yet, and those are answered by the slot alone, from a table
+// small enough to stay mostly in cache. Only a matching hash leads on to the
+// name itself.
 //
 //   NameIndex index;
 //   index.reserve(expectedNames);
@@ -12,6 +14,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -25,6 +29,10 @@ class NameIndex {
   // Room for `names` names without growing.
   void reserve(std::size_t names);
 
+  // Starts bringing the slot of `name` into cache, for a lookup of it a
+  // little later: work done in between hides the wait for memory.
+  void prefetch(std::string_view name) const;
+
   // The number held for `name`, or none.
   std::uint32_t find(std::string_view name) const;
 
@@ -32,22 +40,32 @@ class NameIndex {
   // number held and whether it was added now.
   std::pair<std::uint32_t, bool> insert(std::string_view name, std::uint32_t number);
 
-  std::size_t size() const { return size_; }
+  std::size_t size() const { return held_.size(); }
 
  private:
   struct Slot {
-    const char* name = nullptr;  // null for a free slot
-    std::uint32_t length = 0;
     std::uint32_t hash = 0;
-    std::uint32_t number = none;
+    std::uint32_t place = none;  // in held_; none for a free slot
+  };
+  struct Held {
+    std::string_view name;
+    std::uint32_t number;
   };
 
   static std::uint32_t hashOf(std::string_view name);
+  // The slot that holds `name`, or the free slot where it would go.
   std::size_t slotOf(std::string_view name, std::uint32_t hash) const;
   void grow(std::size_t slots);
 
-  std::vector<Slot> slots_;  // a power of two in size, at most half full
-  std::size_t size_ = 0;
+  // Large tables lie in huge pages where the system allows: lookups land
+  // anywhere in the table, and with small pages nearly each one would also
+  // miss the processor's cache of page addresses.
+  struct FreeSlots {
+    void operator()(Slot* slots) const { std::free(slots); }
+  };
+  std::unique_ptr<Slot[], FreeSlots> slots_;  // a power of two in number, at most half full
+  std::size_t slotCount_ = 0;
+  std::vector<Held> held_;   // in the order added
 };
 
 }  // namespace varnel::config

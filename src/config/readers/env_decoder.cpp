@@ -2,6 +2,8 @@
 
 #include <unicode/uchar.h>
 
+#include <cstring>
+
 #include "model/read_error.h"
 #include "model/text.h"
 
@@ -162,8 +164,10 @@ class ValueReader {
 
   void readUnquoted(EnvValue& out, std::vector<std::optional<EnvSpan>>* spans) {
     const std::size_t start = pos_;
-    std::size_t end = s_.find_first_of("\r\n", pos_);
+    // One search for each end: find_first_of would test the two for every byte.
+    std::size_t end = s_.find('\n', pos_);
     if (end == std::string_view::npos) end = s_.size();
+    if (const void* cr = std::memchr(s_.data() + start, '\r', end - start)) end = std::size_t(static_cast<const char*>(cr) - s_.data());
     pos_ = end;
     const std::string_view value = s_.substr(start, end - start);
     std::size_t cut = value.size();
@@ -216,12 +220,16 @@ std::string_view EnvStatements::readName() {
   return s_.substr(begin, end - begin);
 }
 
-const EnvStatement* EnvStatements::next() {
+std::size_t EnvStatements::upcoming() {
   while (skipToStatement()) {
-    if (s_[pos_] == '#') {
-      ValueReader(s_, pos_).skipLine();
-      continue;
-    }
+    if (s_[pos_] != '#') return pos_;
+    ValueReader(s_, pos_).skipLine();
+  }
+  return s_.size();
+}
+
+const EnvStatement* EnvStatements::next() {
+  if (upcoming() < s_.size()) {
     statement_.name = readName();
     ValueReader(s_, pos_).read(statement_.value, nullptr);
     return &statement_;

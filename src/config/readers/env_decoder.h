@@ -57,6 +57,10 @@ class EnvStatements {
   // Where the next statement is looked for.
   std::size_t position() const { return pos_; }
 
+  // Where the next statement begins, past blank space and comments; the
+  // size of the text when none follows.
+  std::size_t upcoming();
+
  private:
   bool skipToStatement();
   void skipBlanks();

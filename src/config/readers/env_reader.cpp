@@ -89,7 +89,8 @@ class EnvReader {
  public:
   EnvReader(Document& doc, std::string_view text) : doc_(doc), text_(text), lines_(text), statements_(text) {
     const auto lineCount = std::size_t(std::count(text.begin(), text.end(), '\n')) + 1;
-    names_.reserve(std::min(lineCount, limits::entries));
+    mostNames_ = std::min(lineCount, limits::entries);
+    names_.reserve(mostNames_);
   }
 
   EnvReading read() {
@@ -105,6 +106,7 @@ class EnvReader {
       throw;
     }
     setFinalValues();
+    resolveReferences();
     return std::move(reading_);
   }
 
@@ -128,6 +130,7 @@ class EnvReader {
     }
     const std::string_view keyPart = t.substr(0, eq);
     const std::string_view name = trimmed(keyPart);
+    names_.prefetch(name);  // looked up once the value is read
     if (!envKey(name)) {
       doc_.Issue(Severity::error, Code::syntax, "", n, Message::invalidEnvName);
       return;
@@ -174,26 +177,46 @@ class EnvReader {
     ScannedReferences scan = scanEnvReferences(raw, n);
     referenceTotal_ += scan.references.size();
     if (referenceTotal_ > limits::envReferences) throw ReadError(ReadFailure::limit, "too many references");
-    if (!scan.references.empty() && reading_.markerLength == 0) {
-      marker_ = absentMarker(text_);
-      reading_.markerLength = marker_.size();
+    places_.clear();
+    if (!scan.references.empty()) {
+      if (reading_.markerLength == 0) {
+        marker_ = absentMarker(text_);
+        reading_.markerLength = marker_.size();
+      }
+      // The names are views of the value: of a copy when it was joined.
+      if (!inText(raw)) {
+        const std::string_view kept = reading_.texts.emplace_back(raw);
+        for (EnvReference& ref : scan.references) ref.Name = kept.substr(std::size_t(ref.Name.data() - raw.data()), ref.Name.size());
+      }
+      for (const EnvReference& ref : scan.references)
+        places_.push_back(EnvSpan{std::size_t(ref.Start), std::size_t(ref.End)});
     }
-    std::vector<std::optional<EnvSpan>> places;
-    places.reserve(scan.references.size());
-    for (const EnvReference& ref : scan.references)
-      places.push_back(EnvSpan{std::size_t(ref.Start), std::size_t(ref.End)});
-    EnvValue expression = decodeEnvValue(raw, &places);
+    EnvValue expression = decodeEnvValue(raw, scan.references.empty() ? nullptr : &places_);
     if (scan.complex) {
       doc_.Issue(Severity::info, Code::envExpression, name, n, Message::envExpression);
     }
 
-    std::uint32_t found = names_.find(name);
-    if (found != NameIndex::none) {
-      doc_.Issue(Severity::warning, Code::duplicate, name, n, Message::duplicateEnv);
+    const auto [found, added] = names_.insert(name, std::uint32_t(variables_.size()));
+    if (!added) {
+      // The entry's own key: the finding then costs no copy of the name.
+      doc_.Issue(Severity::warning, Code::duplicate, doc_.Entries[found].Key, n, Message::duplicateEnv);
     } else {
-      doc_.AddEnvLine(name, n);
-      doc_.Add(name, ValueType::string, {}, 0);
-      found = names_.insert(name, std::uint32_t(variables_.size())).first;
+      try {
+        doc_.Add(name, ValueType::string, {}, 0);
+      } catch (const ReadError&) {
+        doc_.AddEnvLine(name, n);  // the line is recorded even when the entry is refused
+        throw;
+      }
+      // The entry's own key: the line then costs no copy of the name.
+      doc_.AddEnvLine(doc_.Entries.back().Key, n);
+      // A file with this many names likely has one on most lines: room for
+      // that at once spares copying the lists as they grow. A file of few
+      // names, however many lines, never takes it.
+      if (variables_.size() == 1024) {
+        variables_.reserve(mostNames_);
+        reading_.variables.reserve(mostNames_);
+        doc_.EnvLines.reserve(mostNames_);
+      }
       variables_.emplace_back();
       reading_.variables.emplace_back();
       if (!pending_.empty()) {
@@ -204,22 +227,28 @@ class EnvReader {
       }
     }
     // The entry is where its last assignment, the one whose value counts, stands.
+    lastName_ = name;
+    lastFound_ = found;
     Entry& entry = doc_.Entries[found];
     entry.Line = std::int32_t(n);
     entry.Column = column;
     EnvVariable& variable = reading_.variables[found];
-    variable.references = std::move(scan.references);
-    variable.places = std::move(places);
     variable.expression = keep(expression);
+    variable.first = std::uint32_t(reading_.references.size());
+    variable.count = std::uint32_t(scan.references.size());
+    reading_.references.insert(reading_.references.end(), scan.references.begin(), scan.references.end());
+    reading_.places.insert(reading_.places.end(), places_.begin(), places_.end());
   }
 
   // A view of a decoded value that lasts as long as the reading.
   std::string_view keep(const EnvValue& value) {
     const std::string_view text = value.text();
+    return !value.owned && inText(text) ? text : std::string_view(reading_.texts.emplace_back(text));
+  }
+
+  bool inText(std::string_view part) const {
     const std::less_equal<const char*> notAfter;
-    const bool inText = !value.owned && notAfter(text_.data(), text.data()) &&
-                        notAfter(text.data() + text.size(), text_.data() + text_.size());
-    return inText ? text : std::string_view(reading_.texts.emplace_back(text));
+    return notAfter(text_.data(), part.data()) && notAfter(part.data() + part.size(), text_.data() + text_.size());
   }
 
   // Reads the decoder's statements up to `end`: each sets the latest value
@@ -227,7 +256,9 @@ class EnvReader {
   // the whole file before anything else counts: when it refuses the file,
   // nothing read stays and its failure is the one reported.
   void catchUp(std::size_t end) {
-    while (statements_.position() < end) {
+    // A statement that begins on a line the walk has not reached waits for
+    // it, so that it mostly finds its name's entry made already.
+    while (statements_.upcoming() < end) {
       const EnvStatement* s = nullptr;
       try {
         s = statements_.next();
@@ -241,7 +272,10 @@ class EnvReader {
       }
       if (!s) return;
       const std::string_view text = keep(s->value);
-      if (const std::uint32_t found = names_.find(s->name); found != NameIndex::none) {
+      // Mostly the statement is the assignment the line walk has just read.
+      const bool same = s->name.data() == lastName_.data() && s->name.size() == lastName_.size();
+      // A name whose entry the limit refused is in the index without one.
+      if (const std::uint32_t found = same ? lastFound_ : names_.find(s->name); found < variables_.size()) {
         variables_[found].value = text;
       } else {
         pending_.insert_or_assign(s->name, text);
@@ -253,6 +287,12 @@ class EnvReader {
     for (std::size_t i = 0; i < variables_.size(); ++i) {
       if (!variables_[i].value.empty()) doc_.SetValue(doc_.Entries[i], variables_[i].value);
     }
+  }
+
+  // Each reference's variable, looked up once for all the diagnosis does.
+  void resolveReferences() {
+    reading_.targets.reserve(reading_.references.size());
+    for (const EnvReference& ref : reading_.references) reading_.targets.push_back(names_.find(ref.Name));
   }
 
   // A failure of the line walk counts only when the decoder accepts the
@@ -269,8 +309,12 @@ class EnvReader {
   EnvStatements statements_;
   EnvReading reading_;
   std::string marker_;
+  std::vector<std::optional<EnvSpan>> places_;                      // of the value being read
   std::string joined_;                                              // a multi-line value that is not a view of the text
+  std::size_t mostNames_ = 0;                                       // one per line, up to the entry limit
   NameIndex names_;                                                 // name -> entry index
+  std::string_view lastName_;                                       // of the assignment read last
+  std::uint32_t lastFound_ = NameIndex::none;                       // its entry index
   std::vector<Variable> variables_;                                 // by entry index
   std::unordered_map<std::string_view, std::string_view> pending_;  // decoder values of names not met yet
   std::size_t referenceTotal_ = 0;
@@ -304,8 +348,8 @@ std::string EnvReading::marked(const EnvVariable& variable) const {
   marker.resize(markerLength, '_');
   std::string out;
   std::size_t at = 0;
-  for (std::size_t k = 0; k < variable.places.size(); ++k) {
-    const auto& place = variable.places[k];
+  for (std::size_t k = 0; k < variable.count; ++k) {
+    const auto& place = places[variable.first + k];
     if (!place) continue;
     out.append(variable.expression, at, place->start - at).append(marker + std::to_string(k) + "_END");
     at = place->end;
@@ -345,7 +389,7 @@ ScannedReferences scanEnvReferences(std::string_view value, std::int64_t line) {
   BraceFinder braces(s);
   auto record = [&](std::string_view name, std::size_t start, std::size_t end) {
     out.references.push_back(
-        EnvReference{std::string(name), line, std::int64_t(start) + shift, std::int64_t(end) + shift});
+        EnvReference{name, line, std::int64_t(start) + shift, std::int64_t(end) + shift});
   };
   std::size_t i = 0;
   while (i < s.size()) {

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +33,7 @@ namespace varnel::config {
 // One $NAME or ${NAME} in a .env value; offsets count bytes of the raw value
 // text after the "=", an opening quote included.
 struct EnvReference {
-  std::string Name;
+  std::string_view Name;  // a view into the value it was found in
   std::int64_t Line = 0;
   std::int64_t Start = 0;
   std::int64_t End = 0;
@@ -60,24 +61,34 @@ struct ScannedReferences {
 // counts the line feeds met on the way. Single-quoted values are literal.
 ScannedReferences scanEnvReferences(std::string_view value, std::int64_t line);
 
-// The last assignment of one variable as the line walk read it.
+// The last assignment of one variable as the line walk read it: the value
+// decoded on its own, and where its references stand in the reading's lists.
+// Most variables have none, so these lists are kept once for all.
 struct EnvVariable {
-  std::vector<EnvReference> references;
-  // The assignment's value decoded on its own; each reference's place in it,
-  // or none where the decoder dropped the reference's text.
   std::string_view expression;
-  std::vector<std::optional<EnvSpan>> places;
+  std::uint32_t first = 0;  // of its references
+  std::uint32_t count = 0;
 };
 
 // What the reader hands the reference diagnosis. Its views point into the
 // parsed text and into its own storage.
 struct EnvReading {
   std::vector<EnvVariable> variables;  // by entry index
+  // The references of every variable, each variable's together; beside each,
+  // its place in the expression (none where the decoder dropped its text) and
+  // the entry index of the variable it names (UINT32_MAX: not defined).
+  std::vector<EnvReference> references;
+  std::vector<std::optional<EnvSpan>> places;
+  std::vector<std::uint32_t> targets;
   // Length of the text the expansion's size bound counts for a reference
   // before it is replaced: a marker that does not occur in the file, its
   // number and "_END".
   std::size_t markerLength = 0;
-  std::deque<std::string> texts;  // decoded values the parsed text does not hold
+  std::deque<std::string> texts;  // decoded values and joined lines the parsed text does not hold
+
+  std::span<const EnvReference> referencesOf(const EnvVariable& v) const {
+    return std::span(references).subspan(v.first, v.count);
+  }
 
   // The expression with each placed reference k written as the marker
   // followed by k and "_END": how the bound sees it.

@@ -26,7 +26,7 @@ struct frame {
   std::size_t next;  // its next reference to follow
 };
 
-const std::vector<EnvReference> noReferences;
+const EnvVariable noVariable;
 
 std::size_t decimalDigits(std::size_t k) {
   std::size_t digits = 1;
@@ -34,19 +34,47 @@ std::size_t decimalDigits(std::size_t k) {
   return digits;
 }
 
+// The entry indices in the order of their keys. Keys of one file mostly
+// share a long beginning: each is compared first by the eight bytes after
+// the part all share, as one number, which mostly settles it without a
+// comparison of the texts.
+std::vector<std::uint32_t> byKey(const std::vector<Entry>& entries) {
+  if (entries.empty()) return {};
+  std::size_t shared = entries[0].Key.size();
+  for (const Entry& e : entries) {
+    const std::string_view first = entries[0].Key.substr(0, shared);
+    shared = std::size_t(std::mismatch(first.begin(), first.end(), e.Key.begin(), e.Key.end()).first - first.begin());
+  }
+  struct Sortable {
+    std::uint64_t head;  // bytes shared.. shared+8, the first the highest; zeros past the end
+    std::uint32_t entry;
+  };
+  std::vector<Sortable> order(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::string_view rest = entries[i].Key.substr(shared);
+    std::uint64_t head = 0;
+    for (std::size_t b = 0; b < 8; ++b) head = head << 8 | (b < rest.size() ? static_cast<unsigned char>(rest[b]) : 0);
+    order[i] = Sortable{head, std::uint32_t(i)};
+  }
+  // A key that ends within the eight bytes has zeros there, so it never
+  // sorts after a longer key that begins with it; equal numbers leave it to
+  // the texts.
+  std::sort(order.begin(), order.end(), [&](const Sortable& a, const Sortable& b) {
+    if (a.head != b.head) return a.head < b.head;
+    return entries[a.entry].Key < entries[b.entry].Key;
+  });
+  std::vector<std::uint32_t> sorted(entries.size());
+  for (std::size_t i = 0; i < order.size(); ++i) sorted[i] = order[i].entry;
+  return sorted;
+}
+
 class ReferenceDiagnosis {
  public:
   ReferenceDiagnosis(Document& doc, const EnvReading& reading) : doc_(doc), reading_(reading) {
     const std::size_t n = doc.Entries.size();
-    position_.reserve(n);
-    references_.resize(n, &noReferences);
-    for (std::size_t i = 0; i < n; ++i) {
-      position_.insert(doc.Entries[i].Key, std::uint32_t(i));
-      if (i < reading.variables.size()) references_[i] = &reading.variables[i].references;
-      sorted_.push_back(i);
-    }
-    std::sort(sorted_.begin(), sorted_.end(),
-              [&](std::size_t a, std::size_t b) { return doc.Entries[a].Key < doc.Entries[b].Key; });
+    variables_.resize(n, &noVariable);
+    for (std::size_t i = 0; i < n && i < reading.variables.size(); ++i) variables_[i] = &reading.variables[i];
+    sorted_ = byKey(doc.Entries);
     state_.assign(n, Walk::absent);
     expanded_.assign(n, false);
   }
@@ -62,8 +90,9 @@ class ReferenceDiagnosis {
  private:
   static constexpr std::size_t undefined = SIZE_MAX;
 
-  std::size_t find(std::string_view name) const {
-    const std::uint32_t found = position_.find(name);
+  // The entry the reference `k` of `v` names, or undefined.
+  std::size_t target(const EnvVariable& v, std::size_t k) const {
+    const std::uint32_t found = reading_.targets[v.first + k];
     return found == NameIndex::none ? undefined : found;
   }
 
@@ -75,9 +104,11 @@ class ReferenceDiagnosis {
 
   void reportUnresolved() {
     for (std::size_t key : sorted_) {
+      const EnvVariable& v = *variables_[key];
       std::unordered_set<std::string_view> reported;
-      for (const EnvReference& ref : *references_[key]) {
-        if (find(ref.Name) != undefined || !reported.insert(ref.Name).second) continue;
+      for (std::size_t k = 0; k < v.count; ++k) {
+        const EnvReference& ref = reading_.references[v.first + k];
+        if (target(v, k) != undefined || !reported.insert(ref.Name).second) continue;
         warn(Code::unresolvedReference, key, ref.Line, Message::unresolvedReference, ref.Name);
       }
     }
@@ -90,22 +121,23 @@ class ReferenceDiagnosis {
     state_[root] = Walk::inProgress;
     while (!stack.empty()) {
       frame& top = stack.back();
-      const std::vector<EnvReference>& refs = *references_[top.key];
-      if (top.next == refs.size()) {
+      const EnvVariable& v = *variables_[top.key];
+      if (top.next == v.count) {
         expand(top.key);
         state_[top.key] = Walk::done;
         stack.pop_back();
         continue;
       }
-      const EnvReference& ref = refs[top.next++];
-      const std::size_t target = find(ref.Name);
-      if (target == undefined || state_[target] == Walk::done) continue;
-      if (state_[target] == Walk::inProgress) {
+      const std::size_t k = top.next++;
+      const std::size_t next = target(v, k);
+      if (next == undefined || state_[next] == Walk::done) continue;
+      if (state_[next] == Walk::inProgress) {
+        const EnvReference& ref = reading_.references[v.first + k];
         warn(Code::cyclicReference, top.key, ref.Line, Message::cyclicReference, ref.Name);
         continue;
       }
-      state_[target] = Walk::inProgress;
-      stack.push_back(frame{target, 0});  // `top` is not used past this point
+      state_[next] = Walk::inProgress;
+      stack.push_back(frame{next, 0});  // `top` is not used past this point
     }
   }
 
@@ -115,22 +147,24 @@ class ReferenceDiagnosis {
   // EnvReading), replaced in the order of the markers' texts. Only the
   // figures are computed: no text is built before the bounds are known.
   std::optional<std::size_t> expandedLength(const EnvVariable& v) const {
-    const std::size_t count = v.places.size();
+    const std::size_t count = v.count;
+    const auto place = [&](std::size_t k) { return reading_.places[v.first + k]; };
     auto markerLength = [&](std::size_t k) { return reading_.markerLength + decimalDigits(k) + 4; };
     std::uint64_t length = v.expression.size();
     for (std::size_t k = 0; k < count; ++k) {
-      if (v.places[k]) length += markerLength(k) - (v.places[k]->end - v.places[k]->start);
+      if (place(k)) length += markerLength(k) - (place(k)->end - place(k)->start);
     }
     std::vector<std::size_t> order(count);
     for (std::size_t k = 0; k < count; ++k) order[k] = k;
-    if (count > 1) {
+    // Up to ten markers, the texts' order is the numbers' order.
+    if (count > 10) {
       std::vector<std::string> tails(count);
       for (std::size_t k = 0; k < count; ++k) tails[k] = std::to_string(k) + "_END";
       std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return tails[a] < tails[b]; });
     }
     for (std::size_t k : order) {
-      const std::uint64_t times = v.places[k] ? 1 : 0;
-      const std::uint64_t with = doc_.Entries[find(v.references[k].Name)].Value.size();
+      const std::uint64_t times = place(k) ? 1 : 0;
+      const std::uint64_t with = doc_.Entries[target(v, k)].Value.size();
       if (length + with * times > limits::envExpandedBytes) return std::nullopt;
       length = length - times * markerLength(k) + times * with;
     }
@@ -141,19 +175,21 @@ class ReferenceDiagnosis {
     std::string out;
     out.reserve(length);
     std::size_t at = 0;
-    for (std::size_t k = 0; k < v.places.size(); ++k) {
-      if (!v.places[k]) continue;
-      out.append(v.expression, at, v.places[k]->start - at).append(doc_.Entries[find(v.references[k].Name)].Value);
-      at = v.places[k]->end;
+    for (std::size_t k = 0; k < v.count; ++k) {
+      const std::optional<EnvSpan>& place = reading_.places[v.first + k];
+      if (!place) continue;
+      out.append(v.expression, at, place->start - at).append(doc_.Entries[target(v, k)].Value);
+      at = place->end;
     }
     out.append(v.expression, at);
     return out;
   }
 
   void expand(std::size_t key) {
-    for (const EnvReference& ref : *references_[key]) {
-      const std::size_t target = find(ref.Name);
-      if (target == undefined || !expanded_[target]) return;  // reported already, or another variable's problem
+    const EnvVariable& refs = *variables_[key];
+    for (std::size_t k = 0; k < refs.count; ++k) {
+      const std::size_t used = target(refs, k);
+      if (used == undefined || !expanded_[used]) return;  // reported already, or another variable's problem
     }
     if (key >= reading_.variables.size()) return;
     const EnvVariable& v = reading_.variables[key];
@@ -164,7 +200,7 @@ class ReferenceDiagnosis {
     }
     expansionTotal_ += *length;
     Entry& entry = doc_.Entries[key];
-    if (v.references.empty()) {
+    if (v.count == 0) {
       if (entry.Value != v.expression) doc_.SetValue(entry, v.expression);
     } else {
       doc_.SetValue(entry, build(v, *length));
@@ -176,19 +212,31 @@ class ReferenceDiagnosis {
   // reference it, whether or not their expansion succeeded.
   void propagateSecrets() {
     const std::size_t n = doc_.Entries.size();
-    std::vector<std::vector<std::size_t>> referrers(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      for (const EnvReference& ref : *references_[i]) {
-        const std::size_t target = find(ref.Name);
-        if (target != undefined) referrers[target].push_back(i);
-      }
-    }
     std::vector<std::size_t> queue;
     for (std::size_t i = 0; i < n; ++i) {
       if (doc_.Entries[i].Secret) queue.push_back(i);
     }
+    if (queue.empty() || reading_.references.empty()) return;
+    // The referrers of entry t are referrers[from[t], from[t + 1]), in the
+    // order of the references.
+    std::vector<std::uint32_t> from(n + 1, 0);
+    auto eachReference = [&](auto use) {
+      for (std::size_t i = 0; i < n; ++i) {
+        const EnvVariable& v = *variables_[i];
+        for (std::size_t k = 0; k < v.count; ++k) {
+          if (const std::size_t used = target(v, k); used != undefined) use(i, used);
+        }
+      }
+    };
+    eachReference([&](std::size_t, std::size_t used) { ++from[used + 1]; });
+    for (std::size_t t = 0; t < n; ++t) from[t + 1] += from[t];
+    std::vector<std::uint32_t> referrers(from[n]);
+    std::vector<std::uint32_t> filled(from.begin(), from.end() - 1);
+    eachReference([&](std::size_t i, std::size_t used) { referrers[filled[used]++] = std::uint32_t(i); });
     for (std::size_t head = 0; head < queue.size(); ++head) {
-      for (std::size_t referrer : referrers[queue[head]]) {
+      const std::size_t t = queue[head];
+      for (std::uint32_t at = from[t]; at < from[t + 1]; ++at) {
+        const std::size_t referrer = referrers[at];
         if (doc_.Entries[referrer].Secret) continue;
         doc_.Entries[referrer].Secret = true;
         queue.push_back(referrer);
@@ -198,9 +246,8 @@ class ReferenceDiagnosis {
 
   Document& doc_;
   const EnvReading& reading_;
-  NameIndex position_;  // views into the entry keys, which never move
-  std::vector<const std::vector<EnvReference>*> references_;
-  std::vector<std::size_t> sorted_;
+  std::vector<const EnvVariable*> variables_;  // by entry index
+  std::vector<std::uint32_t> sorted_;  // entry indices in the order of their keys
   std::vector<Walk> state_;
   std::vector<bool> expanded_;
   std::size_t expansionTotal_ = 0;

@@ -1,5 +1,6 @@
 #include "readers/ini_reader.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "model/text.h"
@@ -35,7 +36,8 @@ KeyName keyName(std::string_view line) {
     key.name = line.substr(quote.size(), close - quote.size());
     afterName = line.substr(close + quote.size());
   }
-  const std::size_t delimiter = afterName.find_first_of("=:");
+  const auto at = std::find_if(afterName.begin(), afterName.end(), [](char c) { return c == '=' || c == ':'; });
+  const std::size_t delimiter = at == afterName.end() ? std::string_view::npos : std::size_t(at - afterName.begin());
   if (delimiter == std::string_view::npos) throw IniError("INI text that is neither a header nor an assignment");
   if (quote.empty()) {
     if (delimiter == 0) throw IniError("INI assignment without a key name");
@@ -54,7 +56,7 @@ std::size_t afterSpace(std::string_view value, char marker) {
   return std::string_view::npos;
 }
 
-std::string withoutInlineComment(std::string_view value) {
+std::string_view withoutInlineComment(std::string_view value) {
   std::size_t cut = afterSpace(value, '#');
   if (cut == std::string_view::npos) cut = afterSpace(value, ';');
   if (cut != std::string_view::npos) value = trimSpace(value.substr(0, cut));
@@ -62,7 +64,7 @@ std::string withoutInlineComment(std::string_view value) {
       value.find(value[0], 1) == value.size() - 1) {
     value = value.substr(1, value.size() - 2);
   }
-  return std::string(value);
+  return value;
 }
 
 class Loader {
@@ -78,7 +80,7 @@ class Loader {
         keyIndex_.clear();
       } else if (line.kind == IniLines::Kind::assignment) {
         std::string name = line.name == "-" ? "#" + std::to_string(++dashKeys_) : std::string(line.name);
-        store(std::move(name), std::move(line.value));
+        store(std::move(name), std::string(line.value));
       }
     }
     return std::move(file_);
@@ -132,10 +134,11 @@ bool IniLines::take(std::string_view& line) {
 
 // A value opened by `quote` on the current line, `tail` being what follows
 // the opening quote.
-std::string IniLines::quotedValue(std::string_view tail, std::string_view quote) {
+std::string_view IniLines::quotedValue(std::string_view tail, std::string_view quote) {
   std::size_t close = tail.rfind(quote);
-  if (close != std::string_view::npos) return std::string(tail.substr(0, close));
-  std::string value(tail);
+  if (close != std::string_view::npos) return tail.substr(0, close);
+  std::string& value = joined_;
+  value.assign(tail);
   std::string_view line;
   while (take(line)) {
     value.push_back('\n');
@@ -147,8 +150,9 @@ std::string IniLines::quotedValue(std::string_view tail, std::string_view quote)
 }
 
 // A trimmed value ending in a backslash, joined with the lines after it.
-std::string IniLines::continuedValue(std::string_view trimmed) {
-  std::string value(trimmed);
+std::string_view IniLines::continuedValue(std::string_view trimmed) {
+  std::string& value = joined_;
+  value.assign(trimmed);
   std::string_view line;
   while (!value.empty() && value.back() == '\\') {
     value.pop_back();
@@ -160,7 +164,7 @@ std::string IniLines::continuedValue(std::string_view trimmed) {
   return value;
 }
 
-std::string IniLines::readValue(std::string_view rest) {
+std::string_view IniLines::readValue(std::string_view rest) {
   const std::string_view value = trimLeft(rest);
   if (value.starts_with(tripleQuote)) return quotedValue(value.substr(3), tripleQuote);
   if (value.starts_with('`')) return quotedValue(value.substr(1), "`");
@@ -174,7 +178,7 @@ bool IniLines::next(Line& out) {
   if (!take(raw)) return false;
   out.raw = raw;
   out.number = number_;
-  out.value.clear();
+  out.value = {};
   const std::string_view line = trimLeft(raw);
   if (line.empty() || line[0] == '#' || line[0] == ';') {
     out.kind = Kind::skipped;

@@ -72,7 +72,9 @@ class IniLines {
     std::string_view raw;   // the line as written, without its line end
     std::string_view name;  // header: the section name; assignment: the key name as written
     std::size_t keyAt = 0;  // assignment: where in `raw` the key starts, its quote included
-    std::string value;      // assignment: the value, over as many lines as it takes
+    // assignment: the value, over as many lines as it takes; a view of the
+    // text, or of the reader's own storage until the next assignment is read
+    std::string_view value;
     std::int64_t number = 0;
   };
 
@@ -88,15 +90,16 @@ class IniLines {
 
  private:
   bool take(std::string_view& line);
-  std::string quotedValue(std::string_view tail, std::string_view quote);
-  std::string continuedValue(std::string_view trimmed);
-  std::string readValue(std::string_view rest);
+  std::string_view quotedValue(std::string_view tail, std::string_view quote);
+  std::string_view continuedValue(std::string_view trimmed);
+  std::string_view readValue(std::string_view rest);
 
   std::string_view text_;
   std::size_t at_ = 0;
   std::int64_t number_ = 0;
   std::string_view last_;
   bool done_ = false;
+  std::string joined_;  // a value that is not a view of the text
 };
 
 }  // namespace varnel::config

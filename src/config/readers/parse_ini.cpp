@@ -10,7 +10,9 @@
 // such a header) makes the assignment ambiguous. A file the reader refuses
 // anywhere is refused whole, with nothing read kept.
 #include <algorithm>
-#include <unordered_set>
+#include <deque>
+#include <string>
+#include <vector>
 
 #include "model/key_path.h"
 #include "model/limits.h"
@@ -34,6 +36,34 @@ std::int32_t keyColumn(const IniLines::Line& line) {
                                         [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
+// The keys of one section path, by their names in the file: a short list
+// is searched through, a long one gets an index.
+class SectionKeys {
+ public:
+  // The entry index of the key `name`, or NameIndex::none.
+  std::uint32_t find(std::string_view name) const {
+    if (keys_.size() > scanned) return index_.find(name);
+    for (const auto& [key, entry] : keys_) {
+      if (key == name) return entry;
+    }
+    return NameIndex::none;
+  }
+
+  void add(std::string_view name, std::uint32_t entry) {
+    keys_.emplace_back(name, entry);
+    if (keys_.size() == scanned + 1) {
+      for (const auto& [key, at] : keys_) index_.insert(key, at);
+    } else if (keys_.size() > scanned) {
+      index_.insert(name, entry);
+    }
+  }
+
+ private:
+  static constexpr std::size_t scanned = 16;
+  std::vector<std::pair<std::string_view, std::uint32_t>> keys_;
+  NameIndex index_;  // once there are more than `scanned` keys
+};
+
 class IniWalk {
  public:
   IniWalk(Document& doc, std::string_view text) : doc_(doc), lines_(text) {
@@ -41,7 +71,7 @@ class IniWalk {
     const auto lineCount = std::size_t(std::count(text.begin(), text.end(), '\n')) + 1;
     const std::size_t most = std::min(lineCount, limits::entries);
     doc_.Entries.reserve(doc_.Entries.size() + most);
-    positions_.reserve(most);
+    sections_.emplace_back();  // the keys at the top
   }
 
   void run() {
@@ -72,18 +102,29 @@ class IniWalk {
  private:
   void header() {
     const std::string_view name = line_.name;
-    if (!seenSections_.emplace(name).second) {
+    if (!seenSections_.insert(name, 0).second) {
       doc_.Issue(Severity::warning, Code::duplicate, Child("", name), line_.number, Message::repeatedIniSection);
     }
     sectionPath_ = name.empty() || name == "DEFAULT" ? "" : Child("", name);
+    if (sectionPath_.empty()) {
+      section_ = 0;
+      return;
+    }
+    const std::string_view kept = sectionPaths_.emplace_back(sectionPath_);
+    const auto [found, added] = sectionIndex_.insert(kept, std::uint32_t(sections_.size()));
+    if (added) {
+      sections_.emplace_back();
+    } else {
+      sectionPaths_.pop_back();
+    }
+    section_ = found;
   }
 
   void assignment() {
     std::int64_t number = line_.number;
     std::int32_t column = keyColumn(line_);
     const std::string_view name = line_.name == "-" ? std::string_view("#1") : line_.name;
-    std::string path = Child(sectionPath_, name);
-    std::string value = std::move(line_.value);
+    std::string_view value = line_.value;
     // A value continued by backslashes ends on a line without one (or at the
     // end of the text), so only a quoted value's last line can go on here.
     IniLines::Line taken;
@@ -96,24 +137,27 @@ class IniWalk {
       if (pastHeader || taken.name != line_.name || name == "#1") {
         throw ReadError(ReadFailure::syntax, "ambiguous INI assignment");
       }
-      value = std::move(taken.value);
+      value = taken.value;
       number = taken.number;
       column = keyColumn(taken);
     }
-    record(std::move(path), std::move(value), number, column);
+    record(name, value, number, column);
   }
 
   // The entry is where the assignment whose value counts, the last, stands.
-  void record(std::string path, std::string value, std::int64_t line, std::int32_t column) {
-    std::uint32_t position = positions_.find(path);
+  void record(std::string_view name, std::string_view value, std::int64_t line, std::int32_t column) {
+    SectionKeys& keys = sections_[section_];
+    std::uint32_t position = keys.find(name);
     if (position == NameIndex::none) {
-      const auto depth = std::int64_t(std::count(path.begin(), path.end(), '.'));
-      doc_.Add(path, ValueType::string, value, depth);
+      path_.assign(sectionPath_);
+      appendChild(path_, name);
+      const auto depth = std::int64_t(std::count(path_.begin(), path_.end(), '.'));
+      doc_.Add(path_, ValueType::string, value, depth);
       position = std::uint32_t(doc_.Entries.size() - 1);
-      // The entry's own copy of the path outlives the walk.
-      positions_.insert(doc_.Entries.back().Key, position);
+      keys.add(name, position);
     } else {
-      doc_.Issue(Severity::warning, Code::duplicate, path, line, Message::duplicateIniKey);
+      // The entry's own key: the finding then costs no copy of the path.
+      doc_.Issue(Severity::warning, Code::duplicate, doc_.Entries[position].Key, line, Message::duplicateIniKey);
       doc_.SetValue(doc_.Entries[position], value);
     }
     Entry& entry = doc_.Entries[position];
@@ -132,8 +176,15 @@ class IniWalk {
   IniLines lines_;
   IniLines::Line line_;
   std::string sectionPath_;  // of the current section; "" for keys at the top
-  std::unordered_set<std::string_view> seenSections_;
-  NameIndex positions_;  // key path -> entry index; views of the entries' keys
+  std::string path_;         // of the assignment being read
+  NameIndex seenSections_;   // section names met in a header
+  // The keys by section path: a key path is its section's path and its own
+  // name, so a key is looked for among the few of its section, which stay
+  // in cache, rather than among all of the file's.
+  std::vector<SectionKeys> sections_;  // the keys at the top first
+  NameIndex sectionIndex_;             // section path -> place in sections_; views of sectionPaths_
+  std::deque<std::string> sectionPaths_;
+  std::uint32_t section_ = 0;  // of the current section
 };
 
 }  // namespace
