@@ -8,6 +8,7 @@
 #include "model/text.h"
 #include "readers/env_reader.h"
 #include "readers/env_references.h"
+#include "readers/json_reader.h"
 #include "readers/readers.h"
 
 namespace varnel::config {
@@ -45,7 +46,10 @@ std::optional<ValueTree> runReader(Document& doc, std::string_view text) {
     parseINI(doc, text);
     return std::nullopt;
   }
-  if (doc.Format == "json") return readJsonText(doc, text);
+  if (doc.Format == "json") {
+    readJson(doc, text);
+    return std::nullopt;
+  }
   if (doc.Format == "yaml") return readYamlStream(doc, text);
   return decodeToml(text);
 }
