@@ -171,42 +171,35 @@ class EntryWalk {
   }
 
   void walkMapping(const YamlNode& node, std::int64_t depth, const Origin& origin) {
-    const std::size_t first = keys_.size();
-    const std::size_t members = membersByName(node);
-    if (!path_.empty() || members == 0) {
+    const std::vector<std::size_t> keys = membersByName(node);
+    if (!path_.empty() || keys.empty()) {
       char count[32];
-      add(ValueType::object, itemsText(members, count), depth, origin);
+      add(ValueType::object, itemsText(keys.size(), count), depth, origin);
     }
     const std::size_t length = path_.size();
-    // Positions, not iterators: the members' own walks grow keys_.
-    for (std::size_t k = first; k < first + members; ++k) {
-      const std::size_t i = keys_[k];
+    for (const std::size_t i : keys) {
       const YamlNode& key = *node.content[i];
       appendChild(path_, key.value);
       walk(*node.content[i + 1], depth + 1, childOrigin(origin, key));
       path_.resize(length);
     }
-    keys_.resize(first);
   }
 
-  // Appends to keys_ the positions of the keys that give the members, in
-  // byte order of name (of a repeated key, its last), and returns how many.
-  std::size_t membersByName(const YamlNode& node) {
-    const std::size_t first = keys_.size();
-    for (std::size_t i = 0; i + 1 < node.content.size(); i += 2) keys_.push_back(i);
-    const auto begin = keys_.begin() + std::ptrdiff_t(first);
-    const auto before = [&node](std::size_t a, std::size_t b) {
-      const int order = node.content[a]->value.compare(node.content[b]->value);
-      return order < 0 || (order == 0 && a < b);
-    };
-    if (!std::is_sorted(begin, keys_.end(), before)) std::sort(begin, keys_.end(), before);
-    std::size_t kept = first;
-    for (std::size_t k = first; k < keys_.size(); ++k) {
-      if (k + 1 < keys_.size() && node.content[keys_[k + 1]]->value == node.content[keys_[k]]->value) continue;
-      keys_[kept++] = keys_[k];
+  // The positions of the keys that give the members, in byte order of name:
+  // of a repeated key, its last.
+  static std::vector<std::size_t> membersByName(const YamlNode& node) {
+    std::vector<std::size_t> keys;
+    keys.reserve(node.content.size() / 2);
+    for (std::size_t i = 0; i + 1 < node.content.size(); i += 2) keys.push_back(i);
+    const auto name = [&node](std::size_t i) { return node.content[i]->value; };
+    std::stable_sort(keys.begin(), keys.end(), [&name](std::size_t a, std::size_t b) { return name(a) < name(b); });
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      if (k + 1 < keys.size() && name(keys[k + 1]) == name(keys[k])) continue;
+      keys[kept++] = keys[k];
     }
-    keys_.resize(kept);
-    return kept - first;
+    keys.resize(kept);
+    return keys;
   }
 
   void add(ValueType type, std::string_view value, std::int64_t depth, const Origin& origin) {
@@ -217,7 +210,6 @@ class EntryWalk {
 
   Document& doc_;
   std::string path_;  // of the value being walked; children extend it and cut it back
-  std::vector<std::size_t> keys_;  // member order of the mappings being walked, outermost first
 };
 
 }  // namespace
