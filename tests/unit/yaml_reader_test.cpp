@@ -228,7 +228,7 @@ TEST(YamlReader, AliasBombStopsAtTheNodeLimit) {
   Document doc;
   YamlVisit visiting;
   std::int64_t nodes = 0;
-  EXPECT_THROW(checkYamlValue(doc, tree->root(), "", 0, visiting, nodes), ReadError);
+  EXPECT_THROW(yamlValue(doc, tree->root(), "", 0, visiting, nodes), ReadError);
   EXPECT_EQ(nodes, 100001);
 }
 
@@ -241,7 +241,7 @@ TEST(YamlReader, NodesLeaveTheVisitSetOnEveryWayOut) {
     YamlVisit visiting;
     std::int64_t nodes = 0;
     try {
-      checkYamlValue(doc, tree->root(), "", 0, visiting, nodes);
+      yamlValue(doc, tree->root(), "", 0, visiting, nodes);
     } catch (const ReadError&) {
     }
     EXPECT_TRUE(visiting.empty()) << text;

@@ -56,8 +56,7 @@ struct Document;
 // A tree a reader keeps in its parser's own form and walks into the document
 // itself, adding every entry as Normalize would: for a parser whose tree is
 // already complete, a copy into generic values would only cost time and
-// memory. Without a walk, the reader has added its entries already. Only
-// ever the top-level value; Normalize runs the walk once.
+// memory. Only ever the top-level value; Normalize runs the walk once.
 struct ReaderWalk {
   std::function<void(Document&)> walk;
 };

@@ -1,6 +1,7 @@
 // Document::Normalize: flattening a generic value tree into entries.
 #include <algorithm>
 #include <charconv>
+#include <type_traits>
 #include <utility>
 
 #include "model/document.h"
@@ -12,6 +13,42 @@
 namespace varnel::config {
 
 namespace {
+
+struct Scalar {
+  ValueType type;
+  std::string_view text;
+  std::string formatted;  // the text when it had to be made; `text` views it
+};
+
+Scalar scalarOf(const GenericValue::Data& data) {
+  return std::visit(
+      [](const auto& v) -> Scalar {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, Null>)
+          return {ValueType::null, "null", {}};
+        else if constexpr (std::is_same_v<T, std::string>)
+          return {ValueType::string, v, {}};
+        else if constexpr (std::is_same_v<T, bool>)
+          return {ValueType::boolean, v ? "true" : "false", {}};
+        else if constexpr (std::is_same_v<T, JsonNumber>)
+          return {ValueType::number, v.literal, {}};
+        else if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, std::uint64_t>)
+          return {ValueType::number, {}, std::to_string(v)};
+        else if constexpr (std::is_same_v<T, double>)
+          return {ValueType::number, {}, formatFloat(v)};
+        else if constexpr (std::is_same_v<T, Instant>)
+          return {ValueType::datetime, {}, formatInstant(v)};
+        else if constexpr (std::is_same_v<T, LocalDateTime>)
+          return {ValueType::localDatetime, {}, formatLocalDateTime(v)};
+        else if constexpr (std::is_same_v<T, LocalDate>)
+          return {ValueType::date, {}, formatLocalDate(v)};
+        else if constexpr (std::is_same_v<T, LocalTime>)
+          return {ValueType::time, {}, formatLocalTime(v)};
+        else
+          return {ValueType::string, {}, {}};  // containers are handled by the caller
+      },
+      data);
+}
 
 // Pointers rather than the members themselves are sorted: they move at a
 // fraction of the cost.
@@ -37,7 +74,7 @@ void place(Entry& entry, const GenericValue& value) {
 
 void Document::Normalize(GenericValue value) {
   if (auto* reader = std::get_if<ReaderWalk>(&value.data)) {
-    if (reader->walk) reader->walk(*this);
+    reader->walk(*this);
     return;
   }
   std::string path;
@@ -78,9 +115,9 @@ void Document::normalize(GenericValue& value, std::string& path, std::int64_t de
     release(value);
     return;
   }
-  std::string made;
-  const ScalarText scalar = scalarText(value.data, made);
-  Add(shownPath(path), scalar.type, scalar.text, depth);
+  const Scalar scalar = scalarOf(value.data);
+  Add(shownPath(path), scalar.type, scalar.formatted.empty() ? scalar.text : std::string_view(scalar.formatted),
+      depth);
   place(Entries.back(), value);
   release(value);
 }

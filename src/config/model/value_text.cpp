@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <type_traits>
 
 namespace varnel::config {
 
@@ -21,36 +20,6 @@ std::string formatFloat(double value) {
   if (exponent < -4 || exponent > 5) return std::string(scientific);
   auto fixed = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
   return std::string(buf, fixed.ptr);
-}
-
-ScalarText scalarText(const GenericValue::Data& value, std::string& made) {
-  return std::visit(
-      [&made](const auto& v) -> ScalarText {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, Null>)
-          return {ValueType::null, "null"};
-        else if constexpr (std::is_same_v<T, std::string>)
-          return {ValueType::string, v};
-        else if constexpr (std::is_same_v<T, bool>)
-          return {ValueType::boolean, v ? "true" : "false"};
-        else if constexpr (std::is_same_v<T, JsonNumber>)
-          return {ValueType::number, v.literal};
-        else if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, std::uint64_t>)
-          return {ValueType::number, made = std::to_string(v)};
-        else if constexpr (std::is_same_v<T, double>)
-          return {ValueType::number, made = formatFloat(v)};
-        else if constexpr (std::is_same_v<T, Instant>)
-          return {ValueType::datetime, made = formatInstant(v)};
-        else if constexpr (std::is_same_v<T, LocalDateTime>)
-          return {ValueType::localDatetime, made = formatLocalDateTime(v)};
-        else if constexpr (std::is_same_v<T, LocalDate>)
-          return {ValueType::date, made = formatLocalDate(v)};
-        else if constexpr (std::is_same_v<T, LocalTime>)
-          return {ValueType::time, made = formatLocalTime(v)};
-        else
-          return {ValueType::string, {}};
-      },
-      value);
 }
 
 std::string_view itemsText(std::size_t count, char (&buffer)[32]) {

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "model/generic_value.h"
-#include "model/messages.h"
 
 namespace varnel::config {
 
@@ -21,15 +20,6 @@ std::string formatInstant(const Instant& instant);
 std::string formatLocalDate(const LocalDate& date);
 std::string formatLocalTime(const LocalTime& time);
 std::string formatLocalDateTime(const LocalDateTime& dateTime);
-
-// The type and text of the entry a scalar value makes; `made` holds the text
-// when it has to be formatted, `text` views it or a constant. A container
-// gives type string and no text: its entry is its caller's to make.
-struct ScalarText {
-  ValueType type;
-  std::string_view text;
-};
-ScalarText scalarText(const GenericValue::Data& value, std::string& made);
 
 // "%d items", the text of an object or an array, written into `buffer`.
 std::string_view itemsText(std::size_t count, char (&buffer)[32]);

@@ -1,11 +1,9 @@
-// Reading one YAML node tree into entries, in two walks: the first, in file
-// order, follows aliases, warns about duplicate mapping keys with their lines
-// and stops the read at constructs a flat key list cannot show (merge keys,
-// keys that are not text, unknown scalar tags, alias cycles); only a tree
-// that passes it is walked again, in entry order, to add the entries, so a
-// failed read adds none. The node counter of the document and the depth
-// limit bound the work for any input, including aliases that would expand to
-// billions of nodes. What an alias
+// Reading one YAML node tree into a generic value tree: aliases are followed
+// and expanded in place, duplicate mapping keys are warned about with their
+// lines, and constructs a flat key list cannot show (merge keys, keys that
+// are not text, unknown scalar tags, alias cycles) stop the read. The node
+// counter of the document and the depth limit bound the work for any input,
+// including aliases that would expand to billions of nodes. What an alias
 // expands to is placed where the alias is used: at the key that refers to
 // it, or at the alias itself as a sequence item.
 //
@@ -24,6 +22,7 @@
 #include <unordered_set>
 
 #include "model/document.h"
+#include "model/generic_value.h"
 #include "readers/yaml_events.h"
 
 namespace varnel::config {
@@ -32,11 +31,11 @@ namespace varnel::config {
 // ancestors, anchored nodes reached through aliases included.
 using YamlVisit = std::unordered_set<const YamlNode*>;
 
-// Checks `node` as the first walk does; `path` names it in duplicate-key
-// warnings ("" at the top), `depth` is 0 at the top. `visiting` is empty at the top and is left as it
+// Reads `node`; `path` names it in duplicate-key warnings ("" at the top),
+// `depth` is 0 at the top. `visiting` is empty at the top and is left as it
 // was found, whether the read succeeds or fails. `nodes` counts the nodes
 // read so far, each alias expansion again.
-void checkYamlValue(Document& doc, const YamlNode& node, const std::string& path, std::int64_t depth,
-                    YamlVisit& visiting, std::int64_t& nodes);
+GenericValue yamlValue(Document& doc, const YamlNode& node, const std::string& path, std::int64_t depth,
+                       YamlVisit& visiting, std::int64_t& nodes);
 
 }  // namespace varnel::config
