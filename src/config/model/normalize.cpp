@@ -14,14 +14,6 @@ namespace varnel::config {
 
 namespace {
 
-// "%d items", written into `buffer`.
-std::string_view items(std::size_t count, char (&buffer)[32]) {
-  auto [end, ec] = std::to_chars(buffer, buffer + 20, count);
-  constexpr std::string_view tail = " items";
-  std::copy(tail.begin(), tail.end(), end);
-  return {buffer, std::size_t(end - buffer) + tail.size()};
-}
-
 struct Scalar {
   ValueType type;
   std::string_view text;
@@ -81,6 +73,10 @@ void place(Entry& entry, const GenericValue& value) {
 }  // namespace
 
 void Document::Normalize(GenericValue value) {
+  if (auto* reader = std::get_if<ReaderWalk>(&value.data)) {
+    reader->walk(*this);
+    return;
+  }
   std::string path;
   path.reserve(256);
   normalize(value, path, 0);
@@ -95,7 +91,7 @@ void Document::normalize(GenericValue& value, std::string& path, std::int64_t de
   char count[32];
   if (auto* map = std::get_if<GenericMap>(&value.data)) {
     if (!path.empty() || map->empty()) {
-      Add(shownPath(path), ValueType::object, items(map->size(), count), depth);
+      Add(shownPath(path), ValueType::object, itemsText(map->size(), count), depth);
       place(Entries.back(), value);
     }
     const std::size_t length = path.size();
@@ -108,7 +104,7 @@ void Document::normalize(GenericValue& value, std::string& path, std::int64_t de
     return;
   }
   if (auto* list = std::get_if<GenericList>(&value.data)) {
-    Add(shownPath(path), ValueType::array, items(list->size(), count), depth);
+    Add(shownPath(path), ValueType::array, itemsText(list->size(), count), depth);
     place(Entries.back(), value);
     const std::size_t length = path.size();
     for (std::size_t i = 0; i < list->size(); ++i) {

@@ -22,6 +22,13 @@ std::string formatFloat(double value) {
   return std::string(buf, fixed.ptr);
 }
 
+std::string_view itemsText(std::size_t count, char (&buffer)[32]) {
+  auto [end, ec] = std::to_chars(buffer, buffer + 20, count);
+  constexpr std::string_view tail = " items";
+  std::copy(tail.begin(), tail.end(), end);
+  return {buffer, std::size_t(end - buffer) + tail.size()};
+}
+
 std::int64_t daysFromCivil(std::int64_t y, int m, int d) {
   y -= m <= 2;
   const std::int64_t era = (y >= 0 ? y : y - 399) / 400;

@@ -2,8 +2,10 @@
 // floats, RFC 3339 instants in UTC, and TOML's local date and time kinds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "model/generic_value.h"
 
@@ -18,6 +20,9 @@ std::string formatInstant(const Instant& instant);
 std::string formatLocalDate(const LocalDate& date);
 std::string formatLocalTime(const LocalTime& time);
 std::string formatLocalDateTime(const LocalDateTime& dateTime);
+
+// "%d items", the text of an object or an array, written into `buffer`.
+std::string_view itemsText(std::size_t count, char (&buffer)[32]);
 
 // Days since 1970-01-01 of a proleptic Gregorian date, and back.
 std::int64_t daysFromCivil(std::int64_t year, int month, int day);

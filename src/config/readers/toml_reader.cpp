@@ -1,8 +1,13 @@
-// The TOML decoder: toml++ parses, this file turns its tree into generic
-// values, converts offset date-times to UTC and recovers how many fractional
-// digits a local time was written with (toml++ keeps only nanoseconds).
+// The TOML decoder: toml++ parses, this file walks its tree into entries,
+// converts offset date-times to UTC and recovers how many fractional digits a
+// local time was written with (toml++ keeps only nanoseconds).
 #include <toml++/toml.h>
 
+#include <charconv>
+#include <memory>
+
+#include "model/key_path.h"
+#include "model/limits.h"
 #include "model/read_error.h"
 #include "model/text.h"
 #include "model/value_text.h"
@@ -84,17 +89,23 @@ int nestingDepth(std::string_view s) {
   return deepest;
 }
 
-// Maps toml++ source positions (line, column in code points) to byte offsets.
+// Maps toml++ source positions (line, column in code points) to byte offsets,
+// to recover how a time was written. The driver may free the text as soon as
+// the reader returns, before the tree is walked, so a copy is kept, and only
+// when some time in it has a fraction of a second.
 class SourceText {
  public:
-  explicit SourceText(std::string_view text) : text_(text) {}
+  explicit SourceText(std::string_view text) {
+    if (hasFraction(text)) text_ = text;
+  }
 
   // How many fractional-second digits the time starting at `at` was written
   // with: the digits after "HH:MM:SS.".
   int fractionDigits(const toml::source_position& at) {
+    if (text_.empty()) return 0;
     std::size_t p = offset(at);
     const std::size_t colon = text_.find(':', p);
-    if (colon == std::string_view::npos) return 0;
+    if (colon == std::string::npos) return 0;
     p = colon + 6;  // past ":MM:SS"
     if (p >= text_.size() || text_[p] != '.') return 0;
     int digits = 0;
@@ -103,6 +114,15 @@ class SourceText {
   }
 
  private:
+  // Whether any colon is followed, where a time's seconds end, by a '.': a
+  // text without one gives every time 0 digits.
+  static bool hasFraction(std::string_view text) {
+    for (std::size_t colon = text.find(':'); colon != std::string_view::npos; colon = text.find(':', colon + 1)) {
+      if (colon + 6 < text.size() && text[colon + 6] == '.') return true;
+    }
+    return false;
+  }
+
   std::size_t offset(const toml::source_position& at) {
     if (lineStarts_.empty()) {
       lineStarts_.push_back(0);
@@ -118,7 +138,7 @@ class SourceText {
     return p;
   }
 
-  std::string_view text_;
+  std::string text_;
   std::vector<std::size_t> lineStarts_;
 };
 
@@ -128,56 +148,93 @@ LocalTime localTime(const toml::time& t, int digits) {
 
 LocalDate localDate(const toml::date& d) { return LocalDate{d.year, d.month, d.day}; }
 
-GenericValue convertDateTime(const toml::value<toml::date_time>& v, SourceText& source) {
+// Offset date-times become UTC instants.
+std::string dateTimeText(const toml::value<toml::date_time>& v, SourceText& source) {
   const toml::date_time& dt = v.get();
   if (!dt.offset) {
-    return LocalDateTime{localDate(dt.date), localTime(dt.time, source.fractionDigits(v.source().begin))};
+    return formatLocalDateTime(
+        LocalDateTime{localDate(dt.date), localTime(dt.time, source.fractionDigits(v.source().begin))});
   }
   const std::int64_t days = daysFromCivil(dt.date.year, dt.date.month, dt.date.day);
   const std::int64_t seconds =
       days * 86400 + dt.time.hour * 3600 + dt.time.minute * 60 + dt.time.second - dt.offset->minutes * 60;
-  return Instant{seconds, dt.time.nanosecond};
+  return formatInstant(Instant{seconds, dt.time.nanosecond});
 }
 
-// Takes the strings out of toml++'s tree, which is discarded afterwards, and
-// counts the values it converts.
-struct Converter {
-  SourceText& source;
-  std::int64_t& nodes;
+// Walks toml++'s tree straight into entries, as Normalize walks a generic
+// tree: depth first, members in byte order of name (toml++ keeps a table's
+// members in a map ordered by those bytes), each entry placed where its key
+// was first written.
+class TableWalk {
+ public:
+  TableWalk(Document& doc, SourceText& source) : doc_(doc), source_(source) { path_.reserve(256); }
 
-  // A member is where its key was first written: for a table that only
-  // dotted keys or headers imply, the first of them.
-  static GenericValue placed(GenericValue value, const toml::source_position& at) {
-    value.line = std::int32_t(at.line);
-    value.column = std::int32_t(at.column);
-    return value;
-  }
-
-  GenericValue convert(toml::node& node) {
-    ++nodes;
+  void walk(const toml::node& node, const toml::source_position& at, std::int64_t depth) {
+    if (depth > limits::depth) {
+      throw ReadError(ReadFailure::limit, "structure exceeds " + std::to_string(limits::depth) + " levels");
+    }
+    char text[32];
+    const std::size_t length = path_.size();
     switch (node.type()) {
       case toml::node_type::table: {
-        GenericMap map;
-        map.reserve(node.as_table()->size());
-        for (auto& [key, member] : *node.as_table()) map.emplace_back(key.str(), placed(convert(member), key.source().begin));
-        return map;
+        const toml::table& table = *node.as_table();
+        if (length != 0 || table.empty()) add(ValueType::object, itemsText(table.size(), text), depth, at);
+        for (const auto& [key, member] : table) {
+          appendChild(path_, key.str());
+          walk(member, key.source().begin, depth + 1);
+          path_.resize(length);
+        }
+        return;
       }
       case toml::node_type::array: {
-        GenericList list;
-        list.reserve(node.as_array()->size());
-        for (toml::node& element : *node.as_array()) list.push_back(placed(convert(element), element.source().begin));
-        return list;
+        const toml::array& array = *node.as_array();
+        add(ValueType::array, itemsText(array.size(), text), depth, at);
+        for (std::size_t i = 0; i < array.size(); ++i) {
+          appendElement(path_, i);
+          walk(array[i], array[i].source().begin, depth + 1);
+          path_.resize(length);
+        }
+        return;
       }
-      case toml::node_type::string: return std::move(node.as_string()->get());
-      case toml::node_type::integer: return std::int64_t(node.as_integer()->get());
-      case toml::node_type::floating_point: return node.as_floating_point()->get();
-      case toml::node_type::boolean: return node.as_boolean()->get();
-      case toml::node_type::date: return localDate(node.as_date()->get());
-      case toml::node_type::time: return localTime(node.as_time()->get(), source.fractionDigits(node.source().begin));
-      case toml::node_type::date_time: return convertDateTime(*node.as_date_time(), source);
-      default: return Null{};
+      case toml::node_type::string: add(ValueType::string, node.as_string()->get(), depth, at); return;
+      case toml::node_type::integer: {
+        const auto end = std::to_chars(text, text + sizeof text, node.as_integer()->get()).ptr;
+        add(ValueType::number, std::string_view(text, std::size_t(end - text)), depth, at);
+        return;
+      }
+      case toml::node_type::floating_point:
+        add(ValueType::number, formatFloat(node.as_floating_point()->get()), depth, at);
+        return;
+      case toml::node_type::boolean:
+        add(ValueType::boolean, node.as_boolean()->get() ? "true" : "false", depth, at);
+        return;
+      case toml::node_type::date:
+        add(ValueType::date, formatLocalDate(localDate(node.as_date()->get())), depth, at);
+        return;
+      case toml::node_type::time:
+        add(ValueType::time,
+            formatLocalTime(localTime(node.as_time()->get(), source_.fractionDigits(node.source().begin))), depth,
+            at);
+        return;
+      case toml::node_type::date_time: {
+        const toml::value<toml::date_time>& v = *node.as_date_time();
+        add(v.get().offset ? ValueType::datetime : ValueType::localDatetime, dateTimeText(v, source_), depth, at);
+        return;
+      }
+      default: add(ValueType::null, "null", depth, at); return;
     }
   }
+
+ private:
+  void add(ValueType type, std::string_view value, std::int64_t depth, const toml::source_position& at) {
+    doc_.Add(shownPath(path_), type, value, depth);
+    doc_.Entries.back().Line = std::int32_t(at.line);
+    doc_.Entries.back().Column = std::int32_t(at.column);
+  }
+
+  Document& doc_;
+  SourceText& source_;
+  std::string path_;  // the path of the value being walked; children extend it and cut it back
 };
 
 }  // namespace
@@ -193,11 +250,16 @@ ValueTree decodeToml(std::string_view text) {
   } catch (const toml::parse_error& error) {
     throw ReadError::syntaxAtLine(std::string(error.description()), std::int64_t(error.source().begin.line));
   }
-  SourceText source(text);
-  std::int64_t nodes = 0;
-  Converter converter{source, nodes};
-  GenericValue value = Converter::placed(converter.convert(root), root.source().begin);
-  return ValueTree{std::move(value), nodes};
+  // The walk runs when Normalize reaches the tree; toml++'s tree is freed
+  // right after it.
+  auto table = std::make_shared<toml::table>(std::move(root));
+  auto source = std::make_shared<SourceText>(text);
+  ReaderWalk reader{[table, source](Document& doc) {
+    TableWalk(doc, *source).walk(*table, table->source().begin, 0);
+  }};
+  // The entries are not counted ahead: the document reserves room for them
+  // by the size of the text.
+  return ValueTree{std::move(reader), 0};
 }
 
 }  // namespace varnel::config
