@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -51,16 +50,6 @@ struct LocalDateTime {
   bool operator==(const LocalDateTime&) const = default;
 };
 
-struct Document;
-
-// A tree a reader keeps in its parser's own form and walks into the document
-// itself, adding every entry as Normalize would: for a parser whose tree is
-// already complete, a copy into generic values would only cost time and
-// memory. Only ever the top-level value; Normalize runs the walk once.
-struct ReaderWalk {
-  std::function<void(Document&)> walk;
-};
-
 struct GenericValue;
 using GenericList = std::vector<GenericValue>;
 // Members with unique names, in the order the reader met them; Normalize puts
@@ -70,7 +59,7 @@ using GenericMap = std::vector<std::pair<std::string, GenericValue>>;
 
 struct GenericValue {
   using Data = std::variant<Null, std::string, bool, JsonNumber, std::int64_t, std::uint64_t, double, Instant,
-                            LocalDateTime, LocalDate, LocalTime, GenericMap, GenericList, ReaderWalk>;
+                            LocalDateTime, LocalDate, LocalTime, GenericMap, GenericList>;
   Data data;
   // Where the entry this value makes is defined (see Entry): 0 when unknown.
   std::int32_t line = 0;

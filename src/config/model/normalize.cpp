@@ -73,10 +73,6 @@ void place(Entry& entry, const GenericValue& value) {
 }  // namespace
 
 void Document::Normalize(GenericValue value) {
-  if (auto* reader = std::get_if<ReaderWalk>(&value.data)) {
-    reader->walk(*this);
-    return;
-  }
   std::string path;
   path.reserve(256);
   normalize(value, path, 0);

@@ -51,7 +51,8 @@ std::optional<ValueTree> runReader(Document& doc, std::string_view text) {
     return std::nullopt;
   }
   if (doc.Format == "yaml") return readYamlStream(doc, text);
-  return decodeToml(text);
+  readToml(doc, text);
+  return std::nullopt;
 }
 
 void postPass(Document& doc) {
@@ -117,7 +118,7 @@ Document parseBytes(std::string_view path, std::string_view data, std::string* o
     try {
       doc.Normalize(std::move(tree->value));
     } catch (const ReadError&) {
-      doc.Issue(Severity::error, Code::limit, "", 0, Message::structuralLimits);
+      structureTooLarge(doc);
     }
     tree.reset();  // the entries are all that is kept; free the tree before the post-pass
   }
@@ -126,6 +127,8 @@ Document parseBytes(std::string_view path, std::string_view data, std::string* o
 }
 
 }  // namespace
+
+void structureTooLarge(Document& doc) { doc.Issue(Severity::error, Code::limit, "", 0, Message::structuralLimits); }
 
 Document Parse(std::string_view path, std::string_view data) { return parseBytes(path, data, nullptr); }
 

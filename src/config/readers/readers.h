@@ -1,7 +1,8 @@
 // The entry points of the five readers as the parse driver calls them. Each
 // reads the text that passed the size and encoding checks (byte-order mark
-// dropped) and stops by throwing ReadError. The INI reader adds its entries to
-// the document itself; the structured readers return a tree for Normalize.
+// dropped) and stops by throwing ReadError. The INI, JSON and TOML readers add
+// their entries to the document themselves; the YAML reader returns a tree
+// for Normalize, and readJsonText the JSON reading as one.
 // Every entry is placed where its key stands (Entry::Line, Entry::Column),
 // a tree's values carrying the place to Normalize.
 // The .env reader and its reference diagnosis: env_reader.h,
@@ -31,7 +32,13 @@ ValueTree readJsonText(Document& doc, std::string_view text);
 // second document is an error.
 ValueTree readYamlStream(Document& doc, std::string_view text);
 
-// The top-level table of a TOML 1.0 file.
-ValueTree decodeToml(std::string_view text);
+// The top-level table of a TOML 1.0 file. Entries past the depth limit are
+// not added; the document then tells so (structureTooLarge) and keeps the
+// entries before them.
+void readToml(Document& doc, std::string_view text);
+
+// The error of a document whose structure passed the limits while its
+// entries were added: the entries added before stay.
+void structureTooLarge(Document& doc);
 
 }  // namespace varnel::config

@@ -90,9 +90,8 @@ int nestingDepth(std::string_view s) {
 }
 
 // Maps toml++ source positions (line, column in code points) to byte offsets,
-// to recover how a time was written. The driver may free the text as soon as
-// the reader returns, before the tree is walked, so a copy is kept, and only
-// when some time in it has a fraction of a second.
+// to recover how a time was written. Only a text where some time has a
+// fraction of a second is looked at.
 class SourceText {
  public:
   explicit SourceText(std::string_view text) {
@@ -105,7 +104,7 @@ class SourceText {
     if (text_.empty()) return 0;
     std::size_t p = offset(at);
     const std::size_t colon = text_.find(':', p);
-    if (colon == std::string::npos) return 0;
+    if (colon == std::string_view::npos) return 0;
     p = colon + 6;  // past ":MM:SS"
     if (p >= text_.size() || text_[p] != '.') return 0;
     int digits = 0;
@@ -138,7 +137,7 @@ class SourceText {
     return p;
   }
 
-  std::string text_;
+  std::string_view text_;
   std::vector<std::size_t> lineStarts_;
 };
 
@@ -239,7 +238,7 @@ class TableWalk {
 
 }  // namespace
 
-ValueTree decodeToml(std::string_view text) {
+void readToml(Document& doc, std::string_view text) {
   // The driver dropped one byte-order mark; toml++ would quietly drop another.
   if (text.starts_with("\xEF\xBB\xBF")) throw ReadError::syntaxAtLine("byte-order mark inside the document", 1);
   if (nestingDepth(text) > maxNesting)
@@ -250,16 +249,12 @@ ValueTree decodeToml(std::string_view text) {
   } catch (const toml::parse_error& error) {
     throw ReadError::syntaxAtLine(std::string(error.description()), std::int64_t(error.source().begin.line));
   }
-  // The walk runs when Normalize reaches the tree; toml++'s tree is freed
-  // right after it.
-  auto table = std::make_shared<toml::table>(std::move(root));
-  auto source = std::make_shared<SourceText>(text);
-  ReaderWalk reader{[table, source](Document& doc) {
-    TableWalk(doc, *source).walk(*table, table->source().begin, 0);
-  }};
-  // The entries are not counted ahead: the document reserves room for them
-  // by the size of the text.
-  return ValueTree{std::move(reader), 0};
+  SourceText source(text);
+  try {
+    TableWalk(doc, source).walk(root, root.source().begin, 0);
+  } catch (const ReadError&) {
+    structureTooLarge(doc);
+  }
 }
 
 }  // namespace varnel::config
