@@ -13,6 +13,7 @@
 #include "cli/accepted_findings.h"
 #include "cli/cli_workspace.h"
 #include "cli/commands.h"
+#include "cli/shared_options.h"
 #include "cli/finding_output.h"
 #include "cli/findings.h"
 #include "cli/output_command.h"
@@ -163,9 +164,7 @@ Command addCheck(CLI::App& cli) {
                    "Write the current findings to a new file of accepted findings")
       ->type_name("NEWFILE")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  command->add_option("PATH", o->paths, "Files, or folders whose configuration files are read")
-      ->required()
-      ->type_name("");
+  addPathOperands(*command, o->paths);
   command->footer(
       "Prints each finding as PATH:LINE:COLUMN: SEVERITY: MESSAGE [CODE] KEY, sorted by file and line, then a\n"
       "count. Values are never printed. With --baseline, a key of the template missing from a .env file is an\n"

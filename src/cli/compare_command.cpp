@@ -5,6 +5,7 @@
 
 #include "cli/cli_workspace.h"
 #include "cli/commands.h"
+#include "cli/shared_options.h"
 #include "cli/view_command.h"
 #include "views/compare.h"
 
@@ -44,9 +45,7 @@ Command addCompare(CLI::App& cli) {
   auto o = std::make_shared<CompareOptions>();
   CLI::App* command = cli.add_subcommand("compare", "Print the key matrix of the files");
   addViewOptions(*command, o->view);
-  command->add_option("PATH", o->paths, "Files, or folders whose configuration files are read")
-      ->required()
-      ->type_name("");
+  addPathOperands(*command, o->paths);
   command->footer(
       "Prints one JSON object with every row that matches the filter and the search, not one page.\n\n"
       "Exit status: 0 when every row is \"same\" and every file valid, 1 otherwise, 2 for a usage error.");

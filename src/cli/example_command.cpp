@@ -5,6 +5,7 @@
 
 #include "cli/cli_workspace.h"
 #include "cli/commands.h"
+#include "cli/shared_options.h"
 #include "cli/output_command.h"
 
 namespace varnel::cli {
@@ -33,9 +34,7 @@ Command addExample(CLI::App& cli) {
   auto o = std::make_shared<ExampleOptions>();
   CLI::App* command = cli.add_subcommand("example", "Print or save a value-free .env.example of a .env file");
   command->add_flag("--keep-safe", o->keepSafe, "Keep obviously safe defaults (ports, DEBUG, NODE_ENV, ...)");
-  command->add_option("--output", o->output, "Write a new file, which must not exist yet, instead of printing")
-      ->type_name("NEWFILE")
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  addOutputOption(*command, o->output);
   command->add_option("ENVFILE", o->path, "The .env file")->required()->type_name("");
   command->footer(
       "Every key stays in its place with its value removed; every comment is replaced by a fixed line.\n"

@@ -5,6 +5,7 @@
 
 #include "cli/cli_workspace.h"
 #include "cli/commands.h"
+#include "cli/shared_options.h"
 #include "cli/standard_output.h"
 #include "wire/document_json.h"
 
@@ -44,9 +45,7 @@ Command addInspect(CLI::App& cli) {
   CLI::App* command = cli.add_subcommand("inspect", "Print each file's entries and diagnostics");
   command->add_flag("--reveal", o->reveal, "Show values instead of masking them");
   command->add_flag("--pretty", o->pretty, "Indent the JSON output");
-  command->add_option("PATH", o->paths, "Files, or folders whose configuration files are read")
-      ->required()
-      ->type_name("");
+  addPathOperands(*command, o->paths);
   command->footer(
       "Prints one JSON array with each file's document: its ID, name, absolute path, format, validity, entries and\n"
       "diagnostics.\n\n"

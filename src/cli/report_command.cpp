@@ -6,6 +6,7 @@
 
 #include "cli/cli_workspace.h"
 #include "cli/commands.h"
+#include "cli/shared_options.h"
 #include "cli/output_command.h"
 
 namespace varnel::cli {
@@ -58,12 +59,8 @@ Command addReport(CLI::App& cli) {
   command->add_flag("--baseline", o->baseline, "Report the comparison of ACTUAL against BASELINE (two paths)");
   command->add_flag("--include-values", o->includeValues, "Carry real values (needs --confirm-values too)");
   command->add_flag("--confirm-values", o->valuesConfirmed, "Confirm the real values of --include-values");
-  command->add_option("--output", o->output, "Write a new file, which must not exist yet, instead of printing")
-      ->type_name("NEWFILE")
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  command->add_option("PATH", o->paths, "Files, or folders whose configuration files are read")
-      ->required()
-      ->type_name("");
+  addOutputOption(*command, o->output);
+  addPathOperands(*command, o->paths);
   command->footer(
       "The report holds the keys that differ between the files, then every file with its diagnostics and\n"
       "entries; it never carries a file's path or ID. NEWFILE must not exist yet and is never one of the\n"

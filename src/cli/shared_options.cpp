@@ -1,0 +1,17 @@
+#include "cli/shared_options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace varnel::cli {
+
+void addPathOperands(CLI::App& command, std::vector<std::string>& paths) {
+  command.add_option("PATH", paths, "Files, or folders whose configuration files are read")->required()->type_name("");
+}
+
+void addOutputOption(CLI::App& command, std::optional<std::string>& output) {
+  command.add_option("--output", output, "Write a new file, which must not exist yet, instead of printing")
+      ->type_name("NEWFILE")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+}  // namespace varnel::cli
