@@ -1,7 +1,6 @@
 #include "readers/json_reader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "model/limits.h"
 #include "model/messages.h"
 #include "model/read_error.h"
+#include "model/value_text.h"
 #include "readers/json_members.h"
 #include "readers/json_tape.h"
 #include "readers/readers.h"
@@ -18,14 +18,6 @@ namespace varnel::config {
 namespace {
 
 constexpr JsonTapeLimits jsonLimits{limits::nodes, limits::depth};
-
-// "%d items", written into `buffer`.
-std::string_view items(std::size_t count, char (&buffer)[32]) {
-  auto [end, ec] = std::to_chars(buffer, buffer + 20, count);
-  constexpr std::string_view tail = " items";
-  std::copy(tail.begin(), tail.end(), end);
-  return {buffer, std::size_t(end - buffer) + tail.size()};
-}
 
 ValueType scalarType(JsonKind kind) {
   switch (kind) {
@@ -128,13 +120,13 @@ class TapeWalk {
         const std::size_t from = members_.size();
         const std::uint32_t distinct = appendMembers(tape_, i, members_);
         // The top-level object is the document itself, unless it is empty.
-        if (!path_.empty() || distinct == 0) add(ValueType::object, items(distinct, count), depth, at);
+        if (!path_.empty() || distinct == 0) add(ValueType::object, itemsText(distinct, count), depth, at);
         visitMembers(from, tape_.end(i),
                      [&](const JsonMember& m) { entry(m.key + 1, depth + 1, tape_.tokens[m.key]); });
         return;
       }
       case JsonKind::array:
-        add(ValueType::array, items(elements(i), count), depth, at);
+        add(ValueType::array, itemsText(elements(i), count), depth, at);
         visitElements(i, [&](std::uint32_t c) { entry(c, depth + 1, tape_.tokens[c]); });
         return;
       default: add(scalarType(tape_.tokens[i].kind), tape_.text(i), depth, at);
