@@ -171,6 +171,14 @@ bool isAsciiSpace(unsigned char b) { return b == ' ' || (b >= '\t' && b <= '\r')
 
 }  // namespace
 
+std::uint64_t byteOrderHead(std::string_view text) {
+  unsigned char bytes[8] = {};
+  std::memcpy(bytes, text.data(), std::min<std::size_t>(text.size(), sizeof bytes));
+  std::uint64_t head = 0;
+  for (const unsigned char b : bytes) head = head << 8 | b;
+  return head;
+}
+
 std::string_view trimSpace(std::string_view text) {
   std::size_t begin = 0;
   std::size_t end = text.size();

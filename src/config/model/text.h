@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,12 @@ std::string toUpperFull(std::string_view text);    // full upper-case mapping
 bool isUnicodeSpace(char32_t codePoint);
 std::string_view trimSpace(std::string_view text);
 bool isBlank(std::string_view text);
+
+// The first eight bytes of `text` as one number that orders as the bytes do,
+// zeros past its end: a sort key that settles most comparisons in byte order
+// without reading the texts. A text never sorts after a longer one that
+// begins with it; equal heads leave the order to the texts.
+std::uint64_t byteOrderHead(std::string_view text);
 
 // Appends `text` as a JSON string literal, quotes included, escaped to be safe
 // inside HTML: \b \t \n \f \r, other controls as \u00xx, < > & as \u003c

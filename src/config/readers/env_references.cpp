@@ -51,14 +51,8 @@ std::vector<std::uint32_t> byKey(const std::vector<Entry>& entries) {
   };
   std::vector<Sortable> order(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const std::string_view rest = entries[i].Key.substr(shared);
-    std::uint64_t head = 0;
-    for (std::size_t b = 0; b < 8; ++b) head = head << 8 | (b < rest.size() ? static_cast<unsigned char>(rest[b]) : 0);
-    order[i] = Sortable{head, std::uint32_t(i)};
+    order[i] = Sortable{byteOrderHead(entries[i].Key.substr(shared)), std::uint32_t(i)};
   }
-  // A key that ends within the eight bytes has zeros there, so it never
-  // sorts after a longer key that begins with it; equal numbers leave it to
-  // the texts.
   std::sort(order.begin(), order.end(), [&](const Sortable& a, const Sortable& b) {
     if (a.head != b.head) return a.head < b.head;
     return entries[a.entry].Key < entries[b.entry].Key;

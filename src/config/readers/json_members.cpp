@@ -1,23 +1,12 @@
 #include "readers/json_members.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
+
+#include "model/text.h"
 
 namespace varnel::config {
 
 namespace {
-
-// Orders as the names' first eight bytes do, a shorter name padded with zero
-// bytes; names that agree there are told apart by the whole of them.
-std::uint64_t headOf(std::string_view name) {
-  unsigned char bytes[8] = {};
-  std::memcpy(bytes, name.data(), std::min<std::size_t>(name.size(), sizeof bytes));
-  std::uint64_t head = 0;
-  std::memcpy(&head, bytes, sizeof head);
-  // The first byte must weigh most.
-  return std::endian::native == std::endian::little ? __builtin_bswap64(head) : head;
-}
 
 bool before(const JsonMember& a, const JsonMember& b) {
   if (a.head != b.head) return a.head < b.head;
@@ -31,7 +20,7 @@ std::uint32_t appendMembers(const JsonTape& tape, std::uint32_t object, std::vec
   const std::uint32_t end = tape.end(object);
   for (std::uint32_t key = object + 1; key < end;) {
     const std::string_view name = tape.text(key);
-    out.push_back({name, headOf(name), key});
+    out.push_back({name, byteOrderHead(name), key});
     const std::uint32_t value = key + 1;
     key = value < end ? tape.end(value) : value;  // a tape cut short may end at a name
   }
