@@ -2,7 +2,6 @@
 
 #include <re2/re2.h>
 
-#include <algorithm>
 #include <array>
 
 #include "model/text.h"
@@ -74,15 +73,24 @@ bool containsFolded(std::string_view text, std::string_view word, char pivot) {
   return holdsAround(pivot) || (asciiUpper(pivot) != pivot && holdsAround(asciiUpper(pivot)));
 }
 
-// A word that every alternative of the key pattern contains; in order, so
-// that the words with one first letter stand together.
-constexpr std::string_view keyWords[] = {"access",   "api",  "auth",    "bearer", "connection",
-                                         "database", "pass", "private", "secret", "token"};
+// The words of the key pattern. Each alternative contains one; a decisive
+// word is an alternative by itself, so a key that holds it matches for
+// certain. In order, so that the words with one first letter stand together.
+struct KeyWord {
+  std::string_view word;
+  bool decisive;
+};
+constexpr KeyWord keyWords[] = {{"access", false},   {"api", false},      {"auth", true},     {"bearer", true},
+                                {"connection", false}, {"database", false}, {"pass", false},    {"passwd", true},
+                                {"password", true},  {"private", false},  {"secret", true},   {"token", true}};
 constexpr std::size_t keyWordCount = std::size(keyWords);
 
-// Most key paths hold none of the words; one pass that looks closer only at
-// letters that begin one costs far less than a call of RE2.
-bool mayNameSecret(std::string_view key) {
+enum class Verdict { no, yes, askPattern };
+
+// Most key paths hold none of the words, and most that do hold a decisive
+// one: one pass that looks closer only at letters that begin a word costs far
+// less than a call of RE2.
+Verdict keyVerdict(std::string_view key) {
   // For each byte: the first word that begins with it in either letter case,
   // `none` when no word does, `foreign` outside ASCII.
   static constexpr unsigned char none = keyWordCount, foreign = keyWordCount + 1;
@@ -91,37 +99,88 @@ bool mayNameSecret(std::string_view key) {
     t.fill(none);
     for (std::size_t c = 0x80; c < 0x100; ++c) t[c] = foreign;
     for (std::size_t i = keyWordCount; i-- > 0;) {
-      t[std::size_t(keyWords[i][0])] = t[std::size_t(asciiUpper(keyWords[i][0]))] = static_cast<unsigned char>(i);
+      const char letter = keyWords[i].word[0];
+      t[std::size_t(letter)] = t[std::size_t(asciiUpper(letter))] = static_cast<unsigned char>(i);
     }
     return t;
   }();
+  Verdict verdict = Verdict::no;
   for (std::size_t at = 0; at < key.size(); ++at) {
     const std::size_t first = firstWord[static_cast<unsigned char>(key[at])];
     if (first == none) continue;
-    if (first == foreign) return true;
-    const char letter = keyWords[first][0];
-    for (std::size_t i = first; i < keyWordCount && keyWords[i][0] == letter; ++i) {
-      if (startsFolded(key.substr(at), keyWords[i])) return true;
+    if (first == foreign) {
+      verdict = Verdict::askPattern;
+      continue;
+    }
+    const char letter = keyWords[first].word[0];
+    for (std::size_t i = first; i < keyWordCount && keyWords[i].word[0] == letter; ++i) {
+      if (!startsFolded(key.substr(at), keyWords[i].word)) continue;
+      if (keyWords[i].decisive) return Verdict::yes;
+      verdict = Verdict::askPattern;
     }
   }
-  return false;
+  return verdict;
 }
 
-// What each form of the value pattern needs, in the pattern's order. The
-// tests mostly search for single bytes, which stays fast on long prose
-// values: they are common, and fail them all.
+// The bytes the forms of the value pattern cannot do without, one bit each.
+enum ValueByte : unsigned {
+  dash = 1,
+  underscore = 2,
+  letterH = 4,
+  letterK = 8,
+  dot = 16,
+  colon = 32,
+  at = 64,
+  nonAscii = 128,
+};
+
+// What each form of the value pattern needs, in the pattern's order. One
+// pass tells which of those bytes occur; values, mostly short, then seldom
+// need a search of their own.
 bool mayHoldSecretValue(std::string_view value) {
-  if (skipAscii(value, 0) != value.size()) return true;
+  static constexpr std::array<unsigned char, 256> byteBits = [] {
+    std::array<unsigned char, 256> t{};
+    for (std::size_t c = 0x80; c < 0x100; ++c) t[c] = nonAscii;
+    t['-'] = dash;
+    t['_'] = underscore;
+    t['h'] = t['H'] = letterH;
+    t['k'] = t['K'] = letterK;
+    t['.'] = dot;
+    t[':'] = colon;
+    t['@'] = at;
+    return t;
+  }();
+  unsigned seen = 0;
+  std::size_t dots = 0;
+  for (const char c : value) {
+    const unsigned bits = byteBits[static_cast<unsigned char>(c)];
+    seen |= bits;
+    dots += bits == dot;
+  }
+  const auto all = [seen](unsigned bits) { return (seen & bits) == bits; };
   const auto has = [value](std::string_view part) { return value.find(part) != std::string_view::npos; };
-  return has("-----") || (has("_") && (containsFolded(value, "gh", 'h') || containsFolded(value, "github_pat", '_'))) ||
-         (has("-") && containsFolded(value, "sk-", '-')) || containsFolded(value, "akia", 'k') ||
-         (value.size() >= 32 && has(".") && std::count(value.begin(), value.end(), '.') == 2) ||
-         (has("://") && has("@"));
+  if (all(nonAscii)) return true;
+  return (all(dash) && has("-----")) ||
+         (all(underscore | letterH) &&
+          (containsFolded(value, "gh", 'h') || containsFolded(value, "github_pat", '_'))) ||
+         (all(dash | letterK) && containsFolded(value, "sk-", '-')) ||
+         (all(letterK) && containsFolded(value, "akia", 'k')) || (value.size() >= 32 && dots == 2) ||
+         (all(colon | at) && has("://"));
 }
 
 }  // namespace
 
-bool secretKeyMatch(std::string_view key) { return mayNameSecret(key) && RE2::PartialMatch(key, keyPattern()); }
+bool secretKeyMatch(std::string_view key) {
+  switch (keyVerdict(key)) {
+    case Verdict::no:
+      return false;
+    case Verdict::yes:
+      return true;
+    case Verdict::askPattern:
+      break;
+  }
+  return RE2::PartialMatch(key, keyPattern());
+}
 
 bool secretValueMatch(std::string_view value) {
   return mayHoldSecretValue(value) && RE2::PartialMatch(value, valuePattern());
