@@ -49,7 +49,7 @@ namespace {
 
 // Reads at most `limit` bytes; nullopt when the file cannot be opened or read.
 // Only regular files are read: a pipe or a device could block or never end.
-std::optional<std::string> readAtMost(const std::string& path, std::size_t limit) {
+std::optional<config::ByteBlock> readAtMost(const std::string& path, std::size_t limit) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return std::nullopt;
   struct stat info {};
@@ -57,23 +57,22 @@ std::optional<std::string> readAtMost(const std::string& path, std::size_t limit
     ::close(fd);
     return std::nullopt;
   }
-  std::string data;
-  std::size_t size = 0;
-  bool ok = true;
   // Sized from the file's length (one byte more shows the end); grown only if
   // the file grows while it is read.
-  std::size_t want = std::min(limit, std::size_t(info.st_size) + 1);
-  while (size < limit) {
-    if (size == data.size()) data.resize(std::min(limit, std::max(want, size * 2)));
-    const ssize_t n = ::read(fd, data.data() + size, data.size() - size);
+  config::ByteBlock data(std::min(limit, std::size_t(info.st_size) + 1));
+  bool ok = true;
+  while (data.size() < limit) {
+    if (data.size() == data.capacity()) data.grow(std::min(limit, data.size() * 2));
+    // A block may hold more than was asked for; the limit still holds.
+    const std::size_t room = std::min(limit, data.capacity()) - data.size();
+    const ssize_t n = ::read(fd, data.data() + data.size(), room);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) ok = false;
     if (n <= 0) break;
-    size += std::size_t(n);
+    data.setSize(data.size() + std::size_t(n));
   }
   ::close(fd);
   if (!ok) return std::nullopt;
-  data.resize(size);
   return data;
 }
 
@@ -89,7 +88,7 @@ config::Document unreadableDocument(const std::string& path) {
 }  // namespace
 
 config::Document readDocument(const std::string& path) {
-  std::optional<std::string> data = readAtMost(path, config::limits::fileBytes + 1);
+  std::optional<config::ByteBlock> data = readAtMost(path, config::limits::fileBytes + 1);
   if (!data) return unreadableDocument(path);
   return config::ParseOwned(path, std::move(*data));
 }

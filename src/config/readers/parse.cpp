@@ -63,7 +63,7 @@ void postPass(Document& doc) {
   doc.Issue(Severity::info, Code::summary, "", 0, Message::summary, std::to_string(doc.Entries.size()));
 }
 
-Document parseBytes(std::string_view path, std::string_view data, std::string* owned) {
+Document parseBytes(std::string_view path, std::string_view data, ByteBlock* owned) {
   Document doc;
   doc.Name = std::string(lastPathElement(path));
   doc.Path = std::string(path);
@@ -107,7 +107,7 @@ Document parseBytes(std::string_view path, std::string_view data, std::string* o
   std::optional<ValueTree> tree;
   try {
     tree = runReader(doc, text);
-    if (owned != nullptr) std::string().swap(*owned);
+    if (owned != nullptr) *owned = ByteBlock();
   } catch (const ReadError& error) {
     failed(error);
     return doc;
@@ -132,6 +132,6 @@ void structureTooLarge(Document& doc) { doc.Issue(Severity::error, Code::limit, 
 
 Document Parse(std::string_view path, std::string_view data) { return parseBytes(path, data, nullptr); }
 
-Document ParseOwned(std::string_view path, std::string&& data) { return parseBytes(path, data, &data); }
+Document ParseOwned(std::string_view path, ByteBlock&& data) { return parseBytes(path, data.view(), &data); }
 
 }  // namespace varnel::config

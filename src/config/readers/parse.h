@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/byte_block.h"
 #include "model/document.h"
 
 namespace varnel::config {
@@ -26,6 +27,6 @@ Document Parse(std::string_view path, std::string_view data);
 
 // The same, taking the bytes over: they are released as soon as the reader is
 // done with them, before entries are built, which keeps peak memory down.
-Document ParseOwned(std::string_view path, std::string&& data);
+Document ParseOwned(std::string_view path, ByteBlock&& data);
 
 }  // namespace varnel::config
