@@ -29,6 +29,10 @@ void preferLargePages() {
       mallopt(M_TRIM_THRESHOLD, int(headroom)) == 0) {
     return;
   }
+  // No fast bins: a parser's tree of small nodes, freed whole, would wait
+  // there to be merged all at once on the next large request, which costs
+  // more than merging each chunk as it is freed (TOML: about a tenth of the run).
+  mallopt(M_MXFAST, 0);
   // One block larger than what is left makes the heap grow now.
   void* grow = std::malloc(1 << 20);
   if (grow == nullptr) return;
