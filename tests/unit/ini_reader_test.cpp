@@ -117,6 +117,12 @@ TEST(ParseIni, EntriesAndRepetitions) {
       {"[db]\nport=1\n\n[db]\nport=2\n",
        {"db.port|string|2|1"},
        {"warning duplicate db 4", "warning duplicate db.port 5"}},
+      // Keys of a section met again are told from those of the sections
+      // read in between, however often it is opened.
+      {"[a]\nx=1\n[b]\nx=2\ny=3\n[a]\ny=4\nx=5\n[b]\nx=6\n[a]\ny=7\n",
+       {"a.x|string|5|1", "b.x|string|6|1", "b.y|string|3|1", "a.y|string|7|1"},
+       {"warning duplicate a 6", "warning duplicate a.x 8", "warning duplicate b 9", "warning duplicate b.x 10",
+        "warning duplicate a 11", "warning duplicate a.y 12"}},
       {"[s]\nk=1\nk= \n", {"s.k|string||1"}, {"warning duplicate s.k 3", "warning empty s.k 0"}},
       {"a = x\\\n   y\na = z\n", {"a|string|z|0"}, {"warning duplicate a 3"}},
       {"a = 1\na = x\\\n   y\n", {"a|string|xy|0"}, {"warning duplicate a 2"}},

@@ -11,7 +11,18 @@ namespace {
 
 constexpr std::string_view tripleQuote = "\"\"\"";
 
+bool plainAscii(char c) { return static_cast<unsigned char>(c) > ' ' && static_cast<unsigned char>(c) < 0x80; }
+
+// trimSpace, with the common case of a plain ASCII byte at each end decided
+// without a call.
+std::string_view trimmed(std::string_view text) {
+  if (text.empty() || (plainAscii(text.front()) && plainAscii(text.back()))) return text;
+  return trimSpace(text);
+}
+
+// `text` from where trimSpace would have it begin.
 std::string_view trimLeft(std::string_view text) {
+  if (text.empty() || plainAscii(text.front())) return text;
   const std::string_view trimmed = trimSpace(text);
   return trimmed.empty() ? trimmed : text.substr(std::size_t(trimmed.data() - text.data()));
 }
@@ -41,7 +52,7 @@ KeyName keyName(std::string_view line) {
   if (delimiter == std::string_view::npos) throw IniError("INI text that is neither a header nor an assignment");
   if (quote.empty()) {
     if (delimiter == 0) throw IniError("INI assignment without a key name");
-    key.name = trimSpace(afterName.substr(0, delimiter));
+    key.name = trimmed(afterName.substr(0, delimiter));
   }
   key.rest = afterName.substr(delimiter + 1);
   return key;
@@ -150,14 +161,14 @@ std::string_view IniLines::quotedValue(std::string_view tail, std::string_view q
 }
 
 // A trimmed value ending in a backslash, joined with the lines after it.
-std::string_view IniLines::continuedValue(std::string_view trimmed) {
+std::string_view IniLines::continuedValue(std::string_view first) {
   std::string& value = joined_;
-  value.assign(trimmed);
+  value.assign(first);
   std::string_view line;
   while (!value.empty() && value.back() == '\\') {
     value.pop_back();
     if (!take(line)) break;
-    const std::string_view more = trimSpace(line);
+    const std::string_view more = trimmed(line);
     if (more.empty()) break;
     value.append(more);
   }
@@ -165,12 +176,13 @@ std::string_view IniLines::continuedValue(std::string_view trimmed) {
 }
 
 std::string_view IniLines::readValue(std::string_view rest) {
-  const std::string_view value = trimLeft(rest);
-  if (value.starts_with(tripleQuote)) return quotedValue(value.substr(3), tripleQuote);
-  if (value.starts_with('`')) return quotedValue(value.substr(1), "`");
-  const std::string_view trimmed = trimSpace(value);
-  if (trimmed.ends_with('\\')) return continuedValue(trimmed);
-  return withoutInlineComment(trimmed);
+  const std::string_view value = trimmed(rest);
+  // A quoted value keeps the blanks at its end: they may lie inside the quotes.
+  const std::string_view quoted = rest.substr(std::size_t(value.data() - rest.data()));
+  if (value.starts_with(tripleQuote)) return quotedValue(quoted.substr(3), tripleQuote);
+  if (value.starts_with('`')) return quotedValue(quoted.substr(1), "`");
+  if (value.ends_with('\\')) return continuedValue(value);
+  return withoutInlineComment(value);
 }
 
 bool IniLines::next(Line& out) {
