@@ -53,6 +53,13 @@ std::string absentMarker(std::string_view text) {
   return std::string(markerBase) + std::string(extra, '_');
 }
 
+// One search per line finds the line ends faster than a test of every byte.
+std::size_t lineCount(std::string_view text) {
+  std::size_t lines = 1;
+  for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n', end + 1)) ++lines;
+  return lines;
+}
+
 // The lines of the text, numbered from 1; CR LF ends a line like LF, a lone
 // CR stays part of its line.
 class Lines {
@@ -88,8 +95,7 @@ class Lines {
 class EnvReader {
  public:
   EnvReader(Document& doc, std::string_view text) : doc_(doc), text_(text), lines_(text), statements_(text) {
-    const auto lineCount = std::size_t(std::count(text.begin(), text.end(), '\n')) + 1;
-    mostNames_ = std::min(lineCount, limits::entries);
+    mostNames_ = std::min(lineCount(text), limits::entries);
     names_.reserve(mostNames_);
   }
 
@@ -105,16 +111,11 @@ class EnvReader {
       finishAfterFailure();
       throw;
     }
-    setFinalValues();
     resolveReferences();
     return std::move(reading_);
   }
 
  private:
-  struct Variable {
-    std::string_view value;  // the decoder's latest value of the name
-  };
-
   void readLine(std::string_view line) {
     const std::int64_t n = lines_.number();
     std::string_view t = trimmed(line);
@@ -196,7 +197,7 @@ class EnvReader {
       doc_.Issue(Severity::info, Code::envExpression, name, n, Message::envExpression);
     }
 
-    const auto [found, added] = names_.insert(name, std::uint32_t(variables_.size()));
+    const auto [found, added] = names_.insert(name, std::uint32_t(reading_.variables.size()));
     if (!added) {
       // The entry's own key: the finding then costs no copy of the name.
       doc_.Issue(Severity::warning, Code::duplicate, doc_.Entries[found].Key, n, Message::duplicateEnv);
@@ -212,16 +213,14 @@ class EnvReader {
       // A file with this many names likely has one on most lines: room for
       // that at once spares copying the lists as they grow. A file of few
       // names, however many lines, never takes it.
-      if (variables_.size() == 1024) {
-        variables_.reserve(mostNames_);
+      if (reading_.variables.size() == 1024) {
         reading_.variables.reserve(mostNames_);
         doc_.EnvLines.reserve(mostNames_);
       }
-      variables_.emplace_back();
       reading_.variables.emplace_back();
       if (!pending_.empty()) {
         if (const auto early = pending_.find(name); early != pending_.end()) {
-          variables_.back().value = early->second;
+          setValue(found, early->second);
           pending_.erase(early);
         }
       }
@@ -251,8 +250,8 @@ class EnvReader {
     return notAfter(text_.data(), part.data()) && notAfter(part.data() + part.size(), text_.data() + text_.size());
   }
 
-  // Reads the decoder's statements up to `end`: each sets the latest value
-  // of its name, or waits for the name's first assignment. The decoder reads
+  // Reads the decoder's statements up to `end`: each sets the value of its
+  // name's entry, or waits for the name's first assignment. The decoder reads
   // the whole file before anything else counts: when it refuses the file,
   // nothing read stays and its failure is the one reported.
   void catchUp(std::size_t end) {
@@ -271,22 +270,21 @@ class EnvReader {
         throw;
       }
       if (!s) return;
-      const std::string_view text = keep(s->value);
       // Mostly the statement is the assignment the line walk has just read.
       const bool same = s->name.data() == lastName_.data() && s->name.size() == lastName_.size();
       // A name whose entry the limit refused is in the index without one.
-      if (const std::uint32_t found = same ? lastFound_ : names_.find(s->name); found < variables_.size()) {
-        variables_[found].value = text;
+      if (const std::uint32_t found = same ? lastFound_ : names_.find(s->name); found < reading_.variables.size()) {
+        setValue(found, s->value.text());
       } else {
-        pending_.insert_or_assign(s->name, text);
+        pending_.insert_or_assign(s->name, keep(s->value));
       }
     }
   }
 
-  void setFinalValues() {
-    for (std::size_t i = 0; i < variables_.size(); ++i) {
-      if (!variables_[i].value.empty()) doc_.SetValue(doc_.Entries[i], variables_[i].value);
-    }
+  // The entry was made with an empty value: an empty one changes nothing.
+  void setValue(std::uint32_t entry, std::string_view value) {
+    Entry& e = doc_.Entries[entry];
+    if (!value.empty() || !e.Value.empty()) doc_.SetValue(e, value);
   }
 
   // Each reference's variable, looked up once for all the diagnosis does.
@@ -300,7 +298,6 @@ class EnvReader {
   void finishAfterFailure() {
     if (decoderFailed_) return;
     catchUp(text_.size() + 1);
-    setFinalValues();
   }
 
   Document& doc_;
@@ -315,7 +312,6 @@ class EnvReader {
   NameIndex names_;                                                 // name -> entry index
   std::string_view lastName_;                                       // of the assignment read last
   std::uint32_t lastFound_ = NameIndex::none;                       // its entry index
-  std::vector<Variable> variables_;                                 // by entry index
   std::unordered_map<std::string_view, std::string_view> pending_;  // decoder values of names not met yet
   std::size_t referenceTotal_ = 0;
   bool decoderFailed_ = false;

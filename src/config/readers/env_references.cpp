@@ -66,8 +66,6 @@ class ReferenceDiagnosis {
  public:
   ReferenceDiagnosis(Document& doc, const EnvReading& reading) : doc_(doc), reading_(reading) {
     const std::size_t n = doc.Entries.size();
-    variables_.resize(n, &noVariable);
-    for (std::size_t i = 0; i < n && i < reading.variables.size(); ++i) variables_[i] = &reading.variables[i];
     sorted_ = byKey(doc.Entries);
     state_.assign(n, Walk::absent);
     expanded_.assign(n, false);
@@ -90,6 +88,11 @@ class ReferenceDiagnosis {
     return found == NameIndex::none ? undefined : found;
   }
 
+  // The variable of entry `i`; none for an entry the reader did not make.
+  const EnvVariable& variable(std::size_t i) const {
+    return i < reading_.variables.size() ? reading_.variables[i] : noVariable;
+  }
+
   std::string_view keyOf(std::size_t i) const { return doc_.Entries[i].Key; }
 
   void warn(Code code, std::size_t key, std::int64_t line, Message message, std::string_view reference = {}) {
@@ -98,7 +101,7 @@ class ReferenceDiagnosis {
 
   void reportUnresolved() {
     for (std::size_t key : sorted_) {
-      const EnvVariable& v = *variables_[key];
+      const EnvVariable& v = variable(key);
       std::unordered_set<std::string_view> reported;
       for (std::size_t k = 0; k < v.count; ++k) {
         const EnvReference& ref = reading_.references[v.first + k];
@@ -115,7 +118,7 @@ class ReferenceDiagnosis {
     state_[root] = Walk::inProgress;
     while (!stack.empty()) {
       frame& top = stack.back();
-      const EnvVariable& v = *variables_[top.key];
+      const EnvVariable& v = variable(top.key);
       if (top.next == v.count) {
         expand(top.key);
         state_[top.key] = Walk::done;
@@ -180,7 +183,7 @@ class ReferenceDiagnosis {
   }
 
   void expand(std::size_t key) {
-    const EnvVariable& refs = *variables_[key];
+    const EnvVariable& refs = variable(key);
     for (std::size_t k = 0; k < refs.count; ++k) {
       const std::size_t used = target(refs, k);
       if (used == undefined || !expanded_[used]) return;  // reported already, or another variable's problem
@@ -216,7 +219,7 @@ class ReferenceDiagnosis {
     std::vector<std::uint32_t> from(n + 1, 0);
     auto eachReference = [&](auto use) {
       for (std::size_t i = 0; i < n; ++i) {
-        const EnvVariable& v = *variables_[i];
+        const EnvVariable& v = variable(i);
         for (std::size_t k = 0; k < v.count; ++k) {
           if (const std::size_t used = target(v, k); used != undefined) use(i, used);
         }
@@ -240,7 +243,6 @@ class ReferenceDiagnosis {
 
   Document& doc_;
   const EnvReading& reading_;
-  std::vector<const EnvVariable*> variables_;  // by entry index
   std::vector<std::uint32_t> sorted_;  // entry indices in the order of their keys
   std::vector<Walk> state_;
   std::vector<bool> expanded_;
