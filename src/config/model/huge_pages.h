@@ -1,13 +1,11 @@
 // Memory for the large arrays a reader fills once, in order or at random:
-// a block of a megabyte or more is laid in huge pages where the system
-// allows. Each small page of fresh memory costs a fault when first
-// written, and every random read a miss in the processor's cache of page
-// addresses; a huge page costs one fault for 512 small ones.
+// the whole huge pages (2 MiB) a block spans are asked for where the system
+// allows. Each small page of fresh memory costs a fault when first written,
+// and every random read a miss in the processor's cache of page addresses;
+// a huge page costs one fault for 512 small ones. Nothing is rounded up, so
+// a block takes no more memory than it would otherwise.
 //
 //   std::vector<Slot, HugePageAllocator<Slot>> slots(count);
-//
-// Blocks are rounded up to whole huge pages, so only blocks of which most
-// is used are worth it: the arrays sized for one entry per line.
 #pragma once
 
 #include <cstddef>

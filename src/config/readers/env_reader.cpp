@@ -92,9 +92,43 @@ class Lines {
   bool done_ = false;
 };
 
+// The name a line assigns, if it is an assignment: what the line walk
+// will look up.
+std::string_view assignedName(std::string_view line) {
+  std::string_view t = trimmed(line);
+  if (t.starts_with("export ")) t = trimmed(t.substr(7));
+  return trimmed(t.substr(0, t.find('=')));
+}
+
+// Brings the index slots of the names some lines ahead into cache while the
+// lines before them are read. Most names are new, and a new name's slot lies
+// anywhere in a table too large to stay in cache: waited for one at a time,
+// those reads of memory would cost more than the rest of the walk.
+class NamesAhead {
+ public:
+  NamesAhead(std::string_view text, const NameIndex& names) : lines_(text), names_(names) {}
+
+  // How far ahead: far enough for memory to answer, near enough for the
+  // slots to stay in cache until they are read.
+  static constexpr std::size_t distance = 8;
+
+  // The walk is at line `current`.
+  void reach(std::int64_t current) {
+    std::string_view line;
+    while (lines_.number() < current + std::int64_t(distance) && lines_.next(line)) {
+      names_.prefetch(assignedName(line));
+    }
+  }
+
+ private:
+  Lines lines_;
+  const NameIndex& names_;
+};
+
 class EnvReader {
  public:
-  EnvReader(Document& doc, std::string_view text) : doc_(doc), text_(text), lines_(text), statements_(text) {
+  EnvReader(Document& doc, std::string_view text)
+      : doc_(doc), text_(text), lines_(text), statements_(text), ahead_(text, names_) {
     mostNames_ = std::min(lineCount(text), limits::entries);
     names_.reserve(mostNames_);
   }
@@ -103,6 +137,7 @@ class EnvReader {
     try {
       std::string_view line;
       while (lines_.next(line)) {
+        ahead_.reach(lines_.number());
         readLine(line);
         catchUp(lines_.position());
       }
@@ -131,7 +166,6 @@ class EnvReader {
     }
     const std::string_view keyPart = t.substr(0, eq);
     const std::string_view name = trimmed(keyPart);
-    names_.prefetch(name);  // looked up once the value is read
     if (!envKey(name)) {
       doc_.Issue(Severity::error, Code::syntax, "", n, Message::invalidEnvName);
       return;
@@ -289,8 +323,13 @@ class EnvReader {
 
   // Each reference's variable, looked up once for all the diagnosis does.
   void resolveReferences() {
-    reading_.targets.reserve(reading_.references.size());
-    for (const EnvReference& ref : reading_.references) reading_.targets.push_back(names_.find(ref.Name));
+    const auto& references = reading_.references;
+    reading_.targets.reserve(references.size());
+    for (std::size_t k = 0; k < references.size(); ++k) {
+      // As on the walk, the slots are asked for some lookups ahead.
+      if (k + NamesAhead::distance < references.size()) names_.prefetch(references[k + NamesAhead::distance].Name);
+      reading_.targets.push_back(names_.find(references[k].Name));
+    }
   }
 
   // A failure of the line walk counts only when the decoder accepts the
@@ -310,6 +349,7 @@ class EnvReader {
   std::string joined_;                                              // a multi-line value that is not a view of the text
   std::size_t mostNames_ = 0;                                       // one per line, up to the entry limit
   NameIndex names_;                                                 // name -> entry index
+  NamesAhead ahead_;
   std::string_view lastName_;                                       // of the assignment read last
   std::uint32_t lastFound_ = NameIndex::none;                       // its entry index
   std::unordered_map<std::string_view, std::string_view> pending_;  // decoder values of names not met yet
