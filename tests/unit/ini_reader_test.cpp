@@ -71,6 +71,8 @@ TEST(IniReader, NamesAndValues) {
       {"a = \"\"\"\n[s]\n\"\"\"", {"DEFAULT|a|\n[s]\n"}},
       {"a = `x\ny`", {"DEFAULT|a|x\ny"}},
       {"a = x\r\n[s]\r\nb = \"\"\"p\r\nq\"\"\"\r\n", {"DEFAULT|a|x", "s|b|p\nq"}},
+      // Unicode white space is trimmed like ASCII white space, mixed with it too.
+      {"\xC2\xA0 key\xC2\xA0 = \xE3\x80\x80 v \xC2\xA0\nb = \xE2\x80\x83x\\\n \xC2\xA0y\xC2\xA0\n", {"DEFAULT|key|v", "DEFAULT|b|xy"}},
   };
   for (const auto& c : cases) EXPECT_EQ(loaded(c.text), c.keys) << c.text;
 }

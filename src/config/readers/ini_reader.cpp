@@ -11,18 +11,23 @@ namespace {
 
 constexpr std::string_view tripleQuote = "\"\"\"";
 
-bool plainAscii(char c) { return static_cast<unsigned char>(c) > ' ' && static_cast<unsigned char>(c) < 0x80; }
+// The ASCII bytes trimSpace removes.
+bool asciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool ascii(char c) { return static_cast<unsigned char>(c) < 0x80; }
 
-// trimSpace, with the common case of a plain ASCII byte at each end decided
-// without a call.
+// trimSpace, with ASCII white space, the common case, trimmed here: only
+// an end that is not ASCII needs decoding.
 std::string_view trimmed(std::string_view text) {
-  if (text.empty() || (plainAscii(text.front()) && plainAscii(text.back()))) return text;
+  while (!text.empty() && asciiSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && asciiSpace(text.back())) text.remove_suffix(1);
+  if (text.empty() || (ascii(text.front()) && ascii(text.back()))) return text;
   return trimSpace(text);
 }
 
 // `text` from where trimSpace would have it begin.
 std::string_view trimLeft(std::string_view text) {
-  if (text.empty() || plainAscii(text.front())) return text;
+  while (!text.empty() && asciiSpace(text.front())) text.remove_prefix(1);
+  if (text.empty() || ascii(text.front())) return text;
   const std::string_view trimmed = trimSpace(text);
   return trimmed.empty() ? trimmed : text.substr(std::size_t(trimmed.data() - text.data()));
 }
