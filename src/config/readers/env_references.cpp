@@ -102,6 +102,7 @@ class ReferenceDiagnosis {
   void reportUnresolved() {
     for (std::size_t key : sorted_) {
       const EnvVariable& v = variable(key);
+      if (v.count == 0) continue;
       std::unordered_set<std::string_view> reported;
       for (std::size_t k = 0; k < v.count; ++k) {
         const EnvReference& ref = reading_.references[v.first + k];
@@ -114,7 +115,8 @@ class ReferenceDiagnosis {
   // Depth first over references with an explicit stack: every variable is
   // expanded after the variables it references, and entered only once.
   void walkFrom(std::size_t root) {
-    std::vector<frame> stack{frame{root, 0}};
+    std::vector<frame>& stack = stack_;
+    stack.push_back(frame{root, 0});
     state_[root] = Walk::inProgress;
     while (!stack.empty()) {
       frame& top = stack.back();
@@ -245,6 +247,7 @@ class ReferenceDiagnosis {
   const EnvReading& reading_;
   std::vector<std::uint32_t> sorted_;  // entry indices in the order of their keys
   std::vector<Walk> state_;
+  std::vector<frame> stack_;  // one for all walks: each leaves it empty
   std::vector<bool> expanded_;
   std::size_t expansionTotal_ = 0;
 };
