@@ -48,11 +48,11 @@ std::int32_t keyColumn(const IniLines::Line& line) {
 // few, and side by side, so they are searched through. Once the run grows
 // long or the section is opened again, they get an index.
 struct Section {
-  std::string path;  // "" for the keys at the top
-  std::int64_t depth = 0;  // the dots in `path`
-  std::uint32_t runStart = 0;  // the first entry of its first run
+  std::string path;                        // "" for the keys at the top
+  std::int64_t depth = 0;                  // the dots in `path`
+  std::uint32_t runStart = 0;              // the first entry of its first run
   std::uint32_t runEnd = NameIndex::none;  // the entry after it, once another section is opened
-  std::unique_ptr<NameIndex> index;  // key path -> entry, once needed
+  std::unique_ptr<NameIndex> index;        // key path -> entry, once needed
 };
 
 class IniWalk {
@@ -166,7 +166,8 @@ class IniWalk {
     appendChild(path_, name);
     std::uint32_t position = findKey(section);
     if (position == NameIndex::none) {
-      const auto depth = section.depth + std::count(path_.begin() + std::ptrdiff_t(section.path.size()), path_.end(), '.');
+      const auto depth =
+          section.depth + std::count(path_.begin() + std::ptrdiff_t(section.path.size()), path_.end(), '.');
       doc_.Add(path_, ValueType::string, value, depth);
       position = entryCount() - 1;
       if (section.index) {
