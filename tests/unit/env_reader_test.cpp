@@ -108,6 +108,10 @@ TEST(EnvReader, ValuesFollowTheDecodersStatements) {
       {"A=x\xE2\x80\x83\n", {"A|string|x\xE2\x80\x83|0"}, {"A|string|x|0"}},  // U+2003 is no decoder blank
       {"A=\"x  \ny\"\n", {"A|string|x  \ny|0"}, {"A|string|x\ny|0"}},         // the line walk trims the first line
       {"A=\"a\r\nb\"\r\nB=$A\r\n", {"A|string|a\nb|0", "B|string|$A|0"}, {"A|string|a\nb|0", "B|string|a\nb|0"}},
+      // The last assignment counts, an empty one too.
+      {"A=1\nA=\n", {"A|string||0"}, {"A|string||0"}},
+      {"A=\nA=1\nA=\"\"\nA=2\n", {"A|string|2|0"}, {"A|string|2|0"}},
+      {"T=abc\rT=\nU=$T\n", {"T|string||0", "U|string|$T|0"}, {"T|string|abc|0", "U|string|abc|0"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(entryLines(readEnv(c.text)), c.read) << c.text;

@@ -71,6 +71,8 @@ TEST(IniReader, NamesAndValues) {
       {"a = \"\"\"\n[s]\n\"\"\"", {"DEFAULT|a|\n[s]\n"}},
       {"a = `x\ny`", {"DEFAULT|a|x\ny"}},
       {"a = x\r\n[s]\r\nb = \"\"\"p\r\nq\"\"\"\r\n", {"DEFAULT|a|x", "s|b|p\nq"}},
+      // Unicode white space is trimmed like ASCII white space, mixed with it too.
+      {"\xC2\xA0 key\xC2\xA0 = \xE3\x80\x80 v \xC2\xA0\nb = \xE2\x80\x83x\\\n \xC2\xA0y\xC2\xA0\n", {"DEFAULT|key|v", "DEFAULT|b|xy"}},
   };
   for (const auto& c : cases) EXPECT_EQ(loaded(c.text), c.keys) << c.text;
 }
@@ -117,6 +119,12 @@ TEST(ParseIni, EntriesAndRepetitions) {
       {"[db]\nport=1\n\n[db]\nport=2\n",
        {"db.port|string|2|1"},
        {"warning duplicate db 4", "warning duplicate db.port 5"}},
+      // Keys of a section met again are told from those of the sections
+      // read in between, however often it is opened.
+      {"[a]\nx=1\n[b]\nx=2\ny=3\n[a]\ny=4\nx=5\n[b]\nx=6\n[a]\ny=7\n",
+       {"a.x|string|5|1", "b.x|string|6|1", "b.y|string|3|1", "a.y|string|7|1"},
+       {"warning duplicate a 6", "warning duplicate a.x 8", "warning duplicate b 9", "warning duplicate b.x 10",
+        "warning duplicate a 11", "warning duplicate a.y 12"}},
       {"[s]\nk=1\nk= \n", {"s.k|string||1"}, {"warning duplicate s.k 3", "warning empty s.k 0"}},
       {"a = x\\\n   y\na = z\n", {"a|string|z|0"}, {"warning duplicate a 3"}},
       {"a = 1\na = x\\\n   y\n", {"a|string|xy|0"}, {"warning duplicate a 2"}},

@@ -1,20 +1,10 @@
 #include "model/name_index.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <bit>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
 namespace varnel::config {
-
-namespace {
-
-constexpr std::size_t hugePage = 2 * 1024 * 1024;
-
-}  // namespace
 
 // Eight bytes at a time, each folded in with a multiply, then mixed so that
 // the low bits, which pick the slot, depend on every byte. Names are short:
@@ -41,7 +31,7 @@ std::uint32_t NameIndex::hashOf(std::string_view name) {
 }
 
 std::size_t NameIndex::slotOf(std::string_view name, std::uint32_t hash) const {
-  const std::size_t mask = slotCount_ - 1;
+  const std::size_t mask = slots_.size() - 1;
   for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
     const Slot slot = slots_[at];
     if (slot.place == none) return at;
@@ -50,14 +40,7 @@ std::size_t NameIndex::slotOf(std::string_view name, std::uint32_t hash) const {
 }
 
 void NameIndex::grow(std::size_t slots) {
-  const std::size_t bytes = slots * sizeof(Slot);
-  const std::size_t alignment = bytes >= hugePage ? hugePage : 64;
-  Slot* fresh = static_cast<Slot*>(std::aligned_alloc(alignment, (bytes + alignment - 1) / alignment * alignment));
-  if (fresh == nullptr) throw std::bad_alloc();
-  if (bytes >= hugePage) madvise(fresh, bytes, MADV_HUGEPAGE);
-  std::fill(fresh, fresh + slots, Slot{});
-  slots_.reset(fresh);
-  slotCount_ = slots;
+  slots_.assign(slots, Slot{});
   const std::size_t mask = slots - 1;
   for (std::uint32_t place = 0; place < held_.size(); ++place) {
     const std::uint32_t hash = hashOf(held_[place].name);
@@ -69,22 +52,22 @@ void NameIndex::grow(std::size_t slots) {
 
 void NameIndex::reserve(std::size_t names) {
   const std::size_t wanted = std::bit_ceil(std::max<std::size_t>(16, 2 * names));
-  if (wanted > slotCount_) grow(wanted);
+  if (wanted > slots_.size()) grow(wanted);
   held_.reserve(names);
 }
 
 void NameIndex::prefetch(std::string_view name) const {
-  if (slotCount_ != 0) __builtin_prefetch(&slots_[hashOf(name) & (slotCount_ - 1)]);
+  if (slots_.size() != 0) __builtin_prefetch(&slots_[hashOf(name) & (slots_.size() - 1)]);
 }
 
 std::uint32_t NameIndex::find(std::string_view name) const {
-  if (slotCount_ == 0) return none;
+  if (slots_.size() == 0) return none;
   const Slot slot = slots_[slotOf(name, hashOf(name))];
   return slot.place == none ? none : held_[slot.place].number;
 }
 
 std::pair<std::uint32_t, bool> NameIndex::insert(std::string_view name, std::uint32_t number) {
-  if (2 * (held_.size() + 1) > slotCount_) grow(std::bit_ceil(std::max<std::size_t>(16, 4 * (held_.size() + 1))));
+  if (2 * (held_.size() + 1) > slots_.size()) grow(std::bit_ceil(std::max<std::size_t>(16, 4 * (held_.size() + 1))));
   const std::uint32_t hash = hashOf(name);
   Slot& slot = slots_[slotOf(name, hash)];
   if (slot.place != none) return {held_[slot.place].number, false};

@@ -14,11 +14,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "model/huge_pages.h"
 
 namespace varnel::config {
 
@@ -57,15 +57,10 @@ class NameIndex {
   std::size_t slotOf(std::string_view name, std::uint32_t hash) const;
   void grow(std::size_t slots);
 
-  // Large tables lie in huge pages where the system allows: lookups land
-  // anywhere in the table, and with small pages nearly each one would also
-  // miss the processor's cache of page addresses.
-  struct FreeSlots {
-    void operator()(Slot* slots) const { std::free(slots); }
-  };
-  std::unique_ptr<Slot[], FreeSlots> slots_;  // a power of two in number, at most half full
-  std::size_t slotCount_ = 0;
-  std::vector<Held> held_;   // in the order added
+  // Lookups land anywhere in the table: with small pages nearly each one
+  // would also miss the processor's cache of page addresses.
+  std::vector<Slot, HugePageAllocator<Slot>> slots_;  // a power of two in number, at most half full
+  std::vector<Held, HugePageAllocator<Held>> held_;   // in the order added
 };
 
 }  // namespace varnel::config

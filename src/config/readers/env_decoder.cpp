@@ -208,6 +208,8 @@ std::string_view EnvStatements::readName() {
     ValueReader(s_, pos_).skipBlanks();
   }
   const std::size_t start = pos_;
+  // Mostly the name is ASCII name characters alone, told apart at a glance.
+  while (pos_ < s_.size() && isAsciiNameChar(s_[pos_])) ++pos_;
   while (pos_ < s_.size() && s_[pos_] != '=' && s_[pos_] != ':') {
     const std::size_t length = nameCharAt(s_, pos_);
     if (length == 0) throw ReadError(ReadFailure::syntax, "env: unexpected character in a variable name");

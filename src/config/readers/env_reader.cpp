@@ -53,6 +53,13 @@ std::string absentMarker(std::string_view text) {
   return std::string(markerBase) + std::string(extra, '_');
 }
 
+// One search per line finds the line ends faster than a test of every byte.
+std::size_t lineCount(std::string_view text) {
+  std::size_t lines = 1;
+  for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n', end + 1)) ++lines;
+  return lines;
+}
+
 // The lines of the text, numbered from 1; CR LF ends a line like LF, a lone
 // CR stays part of its line.
 class Lines {
@@ -85,11 +92,44 @@ class Lines {
   bool done_ = false;
 };
 
+// The name a line assigns, if it is an assignment: what the line walk
+// will look up.
+std::string_view assignedName(std::string_view line) {
+  std::string_view t = trimmed(line);
+  if (t.starts_with("export ")) t = trimmed(t.substr(7));
+  return trimmed(t.substr(0, t.find('=')));
+}
+
+// Brings the index slots of the names some lines ahead into cache while the
+// lines before them are read. Most names are new, and a new name's slot lies
+// anywhere in a table too large to stay in cache: waited for one at a time,
+// those reads of memory would cost more than the rest of the walk.
+class NamesAhead {
+ public:
+  NamesAhead(std::string_view text, const NameIndex& names) : lines_(text), names_(names) {}
+
+  // How far ahead: far enough for memory to answer, near enough for the
+  // slots to stay in cache until they are read.
+  static constexpr std::size_t distance = 8;
+
+  // The walk is at line `current`.
+  void reach(std::int64_t current) {
+    std::string_view line;
+    while (lines_.number() < current + std::int64_t(distance) && lines_.next(line)) {
+      names_.prefetch(assignedName(line));
+    }
+  }
+
+ private:
+  Lines lines_;
+  const NameIndex& names_;
+};
+
 class EnvReader {
  public:
-  EnvReader(Document& doc, std::string_view text) : doc_(doc), text_(text), lines_(text), statements_(text) {
-    const auto lineCount = std::size_t(std::count(text.begin(), text.end(), '\n')) + 1;
-    mostNames_ = std::min(lineCount, limits::entries);
+  EnvReader(Document& doc, std::string_view text)
+      : doc_(doc), text_(text), lines_(text), statements_(text), ahead_(text, names_) {
+    mostNames_ = std::min(lineCount(text), limits::entries);
     names_.reserve(mostNames_);
   }
 
@@ -97,6 +137,7 @@ class EnvReader {
     try {
       std::string_view line;
       while (lines_.next(line)) {
+        ahead_.reach(lines_.number());
         readLine(line);
         catchUp(lines_.position());
       }
@@ -105,16 +146,11 @@ class EnvReader {
       finishAfterFailure();
       throw;
     }
-    setFinalValues();
     resolveReferences();
     return std::move(reading_);
   }
 
  private:
-  struct Variable {
-    std::string_view value;  // the decoder's latest value of the name
-  };
-
   void readLine(std::string_view line) {
     const std::int64_t n = lines_.number();
     std::string_view t = trimmed(line);
@@ -130,7 +166,6 @@ class EnvReader {
     }
     const std::string_view keyPart = t.substr(0, eq);
     const std::string_view name = trimmed(keyPart);
-    names_.prefetch(name);  // looked up once the value is read
     if (!envKey(name)) {
       doc_.Issue(Severity::error, Code::syntax, "", n, Message::invalidEnvName);
       return;
@@ -196,7 +231,7 @@ class EnvReader {
       doc_.Issue(Severity::info, Code::envExpression, name, n, Message::envExpression);
     }
 
-    const auto [found, added] = names_.insert(name, std::uint32_t(variables_.size()));
+    const auto [found, added] = names_.insert(name, std::uint32_t(reading_.variables.size()));
     if (!added) {
       // The entry's own key: the finding then costs no copy of the name.
       doc_.Issue(Severity::warning, Code::duplicate, doc_.Entries[found].Key, n, Message::duplicateEnv);
@@ -212,16 +247,14 @@ class EnvReader {
       // A file with this many names likely has one on most lines: room for
       // that at once spares copying the lists as they grow. A file of few
       // names, however many lines, never takes it.
-      if (variables_.size() == 1024) {
-        variables_.reserve(mostNames_);
+      if (reading_.variables.size() == 1024) {
         reading_.variables.reserve(mostNames_);
         doc_.EnvLines.reserve(mostNames_);
       }
-      variables_.emplace_back();
       reading_.variables.emplace_back();
       if (!pending_.empty()) {
         if (const auto early = pending_.find(name); early != pending_.end()) {
-          variables_.back().value = early->second;
+          setValue(found, early->second);
           pending_.erase(early);
         }
       }
@@ -251,8 +284,8 @@ class EnvReader {
     return notAfter(text_.data(), part.data()) && notAfter(part.data() + part.size(), text_.data() + text_.size());
   }
 
-  // Reads the decoder's statements up to `end`: each sets the latest value
-  // of its name, or waits for the name's first assignment. The decoder reads
+  // Reads the decoder's statements up to `end`: each sets the value of its
+  // name's entry, or waits for the name's first assignment. The decoder reads
   // the whole file before anything else counts: when it refuses the file,
   // nothing read stays and its failure is the one reported.
   void catchUp(std::size_t end) {
@@ -271,28 +304,32 @@ class EnvReader {
         throw;
       }
       if (!s) return;
-      const std::string_view text = keep(s->value);
       // Mostly the statement is the assignment the line walk has just read.
       const bool same = s->name.data() == lastName_.data() && s->name.size() == lastName_.size();
       // A name whose entry the limit refused is in the index without one.
-      if (const std::uint32_t found = same ? lastFound_ : names_.find(s->name); found < variables_.size()) {
-        variables_[found].value = text;
+      if (const std::uint32_t found = same ? lastFound_ : names_.find(s->name); found < reading_.variables.size()) {
+        setValue(found, s->value.text());
       } else {
-        pending_.insert_or_assign(s->name, text);
+        pending_.insert_or_assign(s->name, keep(s->value));
       }
     }
   }
 
-  void setFinalValues() {
-    for (std::size_t i = 0; i < variables_.size(); ++i) {
-      if (!variables_[i].value.empty()) doc_.SetValue(doc_.Entries[i], variables_[i].value);
-    }
+  // The entry was made with an empty value: an empty one changes nothing.
+  void setValue(std::uint32_t entry, std::string_view value) {
+    Entry& e = doc_.Entries[entry];
+    if (!value.empty() || !e.Value.empty()) doc_.SetValue(e, value);
   }
 
   // Each reference's variable, looked up once for all the diagnosis does.
   void resolveReferences() {
-    reading_.targets.reserve(reading_.references.size());
-    for (const EnvReference& ref : reading_.references) reading_.targets.push_back(names_.find(ref.Name));
+    const auto& references = reading_.references;
+    reading_.targets.reserve(references.size());
+    for (std::size_t k = 0; k < references.size(); ++k) {
+      // As on the walk, the slots are asked for some lookups ahead.
+      if (k + NamesAhead::distance < references.size()) names_.prefetch(references[k + NamesAhead::distance].Name);
+      reading_.targets.push_back(names_.find(references[k].Name));
+    }
   }
 
   // A failure of the line walk counts only when the decoder accepts the
@@ -300,7 +337,6 @@ class EnvReader {
   void finishAfterFailure() {
     if (decoderFailed_) return;
     catchUp(text_.size() + 1);
-    setFinalValues();
   }
 
   Document& doc_;
@@ -313,9 +349,9 @@ class EnvReader {
   std::string joined_;                                              // a multi-line value that is not a view of the text
   std::size_t mostNames_ = 0;                                       // one per line, up to the entry limit
   NameIndex names_;                                                 // name -> entry index
+  NamesAhead ahead_;
   std::string_view lastName_;                                       // of the assignment read last
   std::uint32_t lastFound_ = NameIndex::none;                       // its entry index
-  std::vector<Variable> variables_;                                 // by entry index
   std::unordered_map<std::string_view, std::string_view> pending_;  // decoder values of names not met yet
   std::size_t referenceTotal_ = 0;
   bool decoderFailed_ = false;

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "model/document.h"
+#include "model/huge_pages.h"
 #include "readers/env_decoder.h"
 
 namespace varnel::config {
@@ -71,15 +72,19 @@ struct EnvVariable {
 };
 
 // What the reader hands the reference diagnosis. Its views point into the
-// parsed text and into its own storage.
+// parsed text and into its own storage. Its lists hold about one item per
+// line of a large file.
 struct EnvReading {
-  std::vector<EnvVariable> variables;  // by entry index
+  template <class T>
+  using List = std::vector<T, HugePageAllocator<T>>;
+
+  List<EnvVariable> variables;  // by entry index
   // The references of every variable, each variable's together; beside each,
   // its place in the expression (none where the decoder dropped its text) and
   // the entry index of the variable it names (UINT32_MAX: not defined).
-  std::vector<EnvReference> references;
-  std::vector<std::optional<EnvSpan>> places;
-  std::vector<std::uint32_t> targets;
+  List<EnvReference> references;
+  List<std::optional<EnvSpan>> places;
+  List<std::uint32_t> targets;
   // Length of the text the expansion's size bound counts for a reference
   // before it is replaced: a marker that does not occur in the file, its
   // number and "_END".

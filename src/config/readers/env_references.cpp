@@ -66,8 +66,6 @@ class ReferenceDiagnosis {
  public:
   ReferenceDiagnosis(Document& doc, const EnvReading& reading) : doc_(doc), reading_(reading) {
     const std::size_t n = doc.Entries.size();
-    variables_.resize(n, &noVariable);
-    for (std::size_t i = 0; i < n && i < reading.variables.size(); ++i) variables_[i] = &reading.variables[i];
     sorted_ = byKey(doc.Entries);
     state_.assign(n, Walk::absent);
     expanded_.assign(n, false);
@@ -90,6 +88,11 @@ class ReferenceDiagnosis {
     return found == NameIndex::none ? undefined : found;
   }
 
+  // The variable of entry `i`; none for an entry the reader did not make.
+  const EnvVariable& variable(std::size_t i) const {
+    return i < reading_.variables.size() ? reading_.variables[i] : noVariable;
+  }
+
   std::string_view keyOf(std::size_t i) const { return doc_.Entries[i].Key; }
 
   void warn(Code code, std::size_t key, std::int64_t line, Message message, std::string_view reference = {}) {
@@ -98,7 +101,8 @@ class ReferenceDiagnosis {
 
   void reportUnresolved() {
     for (std::size_t key : sorted_) {
-      const EnvVariable& v = *variables_[key];
+      const EnvVariable& v = variable(key);
+      if (v.count == 0) continue;
       std::unordered_set<std::string_view> reported;
       for (std::size_t k = 0; k < v.count; ++k) {
         const EnvReference& ref = reading_.references[v.first + k];
@@ -111,11 +115,12 @@ class ReferenceDiagnosis {
   // Depth first over references with an explicit stack: every variable is
   // expanded after the variables it references, and entered only once.
   void walkFrom(std::size_t root) {
-    std::vector<frame> stack{frame{root, 0}};
+    std::vector<frame>& stack = stack_;
+    stack.push_back(frame{root, 0});
     state_[root] = Walk::inProgress;
     while (!stack.empty()) {
       frame& top = stack.back();
-      const EnvVariable& v = *variables_[top.key];
+      const EnvVariable& v = variable(top.key);
       if (top.next == v.count) {
         expand(top.key);
         state_[top.key] = Walk::done;
@@ -180,7 +185,7 @@ class ReferenceDiagnosis {
   }
 
   void expand(std::size_t key) {
-    const EnvVariable& refs = *variables_[key];
+    const EnvVariable& refs = variable(key);
     for (std::size_t k = 0; k < refs.count; ++k) {
       const std::size_t used = target(refs, k);
       if (used == undefined || !expanded_[used]) return;  // reported already, or another variable's problem
@@ -216,7 +221,7 @@ class ReferenceDiagnosis {
     std::vector<std::uint32_t> from(n + 1, 0);
     auto eachReference = [&](auto use) {
       for (std::size_t i = 0; i < n; ++i) {
-        const EnvVariable& v = *variables_[i];
+        const EnvVariable& v = variable(i);
         for (std::size_t k = 0; k < v.count; ++k) {
           if (const std::size_t used = target(v, k); used != undefined) use(i, used);
         }
@@ -240,9 +245,9 @@ class ReferenceDiagnosis {
 
   Document& doc_;
   const EnvReading& reading_;
-  std::vector<const EnvVariable*> variables_;  // by entry index
   std::vector<std::uint32_t> sorted_;  // entry indices in the order of their keys
   std::vector<Walk> state_;
+  std::vector<frame> stack_;  // one for all walks: each leaves it empty
   std::vector<bool> expanded_;
   std::size_t expansionTotal_ = 0;
 };

@@ -91,7 +91,7 @@ class IniLines {
  private:
   bool take(std::string_view& line);
   std::string_view quotedValue(std::string_view tail, std::string_view quote);
-  std::string_view continuedValue(std::string_view trimmed);
+  std::string_view continuedValue(std::string_view first);
   std::string_view readValue(std::string_view rest);
 
   std::string_view text_;

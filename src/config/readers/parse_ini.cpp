@@ -10,7 +10,7 @@
 // such a header) makes the assignment ambiguous. A file the reader refuses
 // anywhere is refused whole, with nothing read kept.
 #include <algorithm>
-#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,7 +27,14 @@ namespace varnel::config {
 
 namespace {
 
-bool endsWithBackslash(std::string_view line) { return trimSpace(line).ends_with('\\'); }
+// Whether the line, trimmed, ends with a backslash. Mostly its last byte is
+// a plain ASCII character, which decides it without trimming.
+bool endsWithBackslash(std::string_view line) {
+  if (line.empty()) return false;
+  const auto last = static_cast<unsigned char>(line.back());
+  if (last > ' ' && last < 0x80) return last == '\\';
+  return trimSpace(line).ends_with('\\');
+}
 
 // Where an assignment's key starts on its line, in code points from 1.
 std::int32_t keyColumn(const IniLines::Line& line) {
@@ -36,42 +43,27 @@ std::int32_t keyColumn(const IniLines::Line& line) {
                                         [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-// The keys of one section path, by their names in the file: a short list
-// is searched through, a long one gets an index.
-class SectionKeys {
- public:
-  // The entry index of the key `name`, or NameIndex::none.
-  std::uint32_t find(std::string_view name) const {
-    if (keys_.size() > scanned) return index_.find(name);
-    for (const auto& [key, entry] : keys_) {
-      if (key == name) return entry;
-    }
-    return NameIndex::none;
-  }
-
-  void add(std::string_view name, std::uint32_t entry) {
-    keys_.emplace_back(name, entry);
-    if (keys_.size() == scanned + 1) {
-      for (const auto& [key, at] : keys_) index_.insert(key, at);
-    } else if (keys_.size() > scanned) {
-      index_.insert(name, entry);
-    }
-  }
-
- private:
-  static constexpr std::size_t scanned = 16;
-  std::vector<std::pair<std::string_view, std::uint32_t>> keys_;
-  NameIndex index_;  // once there are more than `scanned` keys
+// One section path and where its keys are. While the section's first run
+// of lines is read, its keys are the entries added since that run began:
+// few, and side by side, so they are searched through. Once the run grows
+// long or the section is opened again, they get an index.
+struct Section {
+  std::string path;                        // "" for the keys at the top
+  std::int64_t depth = 0;                  // the dots in `path`
+  std::uint32_t runStart = 0;              // the first entry of its first run
+  std::uint32_t runEnd = NameIndex::none;  // the entry after it, once another section is opened
+  std::unique_ptr<NameIndex> index;        // key path -> entry, once needed
 };
 
 class IniWalk {
  public:
   IniWalk(Document& doc, std::string_view text) : doc_(doc), lines_(text) {
-    // At most one entry per line: growing step by step costs more than this.
-    const auto lineCount = std::size_t(std::count(text.begin(), text.end(), '\n')) + 1;
-    const std::size_t most = std::min(lineCount, limits::entries);
+    // At most one entry per line, and a line that assigns takes two bytes
+    // and its line end at least: room for that at once touches no page
+    // that stays empty, where growing step by step copies the list.
+    const std::size_t most = std::min(text.size() / 3 + 1, limits::entries);
     doc_.Entries.reserve(doc_.Entries.size() + most);
-    sections_.emplace_back();  // the keys at the top
+    sections_.emplace_back().runStart = entryCount();  // the keys at the top
   }
 
   void run() {
@@ -100,24 +92,47 @@ class IniWalk {
   }
 
  private:
+  static constexpr std::size_t scanned = 16;  // keys of a run searched through, at most
+
+  std::uint32_t entryCount() const { return std::uint32_t(doc_.Entries.size()); }
+
   void header() {
     const std::string_view name = line_.name;
-    if (!seenSections_.insert(name, 0).second) {
+    const bool top = name.empty() || name == "DEFAULT";
+    // Every name is held, those of the top too, to find repeated headers.
+    const auto [found, added] = sectionNames_.insert(name, top ? 0 : std::uint32_t(sections_.size()));
+    if (!added) {
       doc_.Issue(Severity::warning, Code::duplicate, Child("", name), line_.number, Message::repeatedIniSection);
     }
-    sectionPath_ = name.empty() || name == "DEFAULT" ? "" : Child("", name);
-    if (sectionPath_.empty()) {
-      section_ = 0;
-      return;
-    }
-    const std::string_view kept = sectionPaths_.emplace_back(sectionPath_);
-    const auto [found, added] = sectionIndex_.insert(kept, std::uint32_t(sections_.size()));
-    if (added) {
-      sections_.emplace_back();
-    } else {
-      sectionPaths_.pop_back();
+    Section& left = sections_[section_];
+    if (left.runEnd == NameIndex::none) left.runEnd = entryCount();
+    if (added && !top) {
+      Section& fresh = sections_.emplace_back();
+      fresh.path = Child("", name);
+      fresh.depth = std::count(fresh.path.begin(), fresh.path.end(), '.');
+      fresh.runStart = entryCount();
+    } else if (!sections_[found].index) {
+      indexKeys(sections_[found]);
     }
     section_ = found;
+  }
+
+  // Gives a section whose keys are its first run's entries their index.
+  void indexKeys(Section& section) {
+    section.index = std::make_unique<NameIndex>();
+    const std::uint32_t end = std::min(section.runEnd, entryCount());
+    for (std::uint32_t entry = section.runStart; entry < end; ++entry) {
+      section.index->insert(doc_.Entries[entry].Key, entry);
+    }
+  }
+
+  // The entry of the key path `path_` in the current section, or none.
+  std::uint32_t findKey(const Section& section) const {
+    if (section.index) return section.index->find(path_);
+    for (std::uint32_t entry = section.runStart; entry < entryCount(); ++entry) {
+      if (doc_.Entries[entry].Key == path_) return entry;
+    }
+    return NameIndex::none;
   }
 
   void assignment() {
@@ -146,15 +161,20 @@ class IniWalk {
 
   // The entry is where the assignment whose value counts, the last, stands.
   void record(std::string_view name, std::string_view value, std::int64_t line, std::int32_t column) {
-    SectionKeys& keys = sections_[section_];
-    std::uint32_t position = keys.find(name);
+    Section& section = sections_[section_];
+    path_.assign(section.path);
+    appendChild(path_, name);
+    std::uint32_t position = findKey(section);
     if (position == NameIndex::none) {
-      path_.assign(sectionPath_);
-      appendChild(path_, name);
-      const auto depth = std::int64_t(std::count(path_.begin(), path_.end(), '.'));
+      const auto depth =
+          section.depth + std::count(path_.begin() + std::ptrdiff_t(section.path.size()), path_.end(), '.');
       doc_.Add(path_, ValueType::string, value, depth);
-      position = std::uint32_t(doc_.Entries.size() - 1);
-      keys.add(name, position);
+      position = entryCount() - 1;
+      if (section.index) {
+        section.index->insert(doc_.Entries[position].Key, position);
+      } else if (position - section.runStart >= scanned) {
+        indexKeys(section);
+      }
     } else {
       // The entry's own key: the finding then costs no copy of the path.
       doc_.Issue(Severity::warning, Code::duplicate, doc_.Entries[position].Key, line, Message::duplicateIniKey);
@@ -175,16 +195,13 @@ class IniWalk {
   Document& doc_;
   IniLines lines_;
   IniLines::Line line_;
-  std::string sectionPath_;  // of the current section; "" for keys at the top
-  std::string path_;         // of the assignment being read
-  NameIndex seenSections_;   // section names met in a header
-  // The keys by section path: a key path is its section's path and its own
-  // name, so a key is looked for among the few of its section, which stay
-  // in cache, rather than among all of the file's.
-  std::vector<SectionKeys> sections_;  // the keys at the top first
-  NameIndex sectionIndex_;             // section path -> place in sections_; views of sectionPaths_
-  std::deque<std::string> sectionPaths_;
-  std::uint32_t section_ = 0;  // of the current section
+  std::string path_;  // of the assignment being read
+  // A key path is its section's path and its own name, so a key is looked
+  // for among the few of its section, which stay in cache, rather than
+  // among all of the file's.
+  std::vector<Section> sections_;  // the keys at the top first
+  NameIndex sectionNames_;         // header name -> place in sections_; views of the text
+  std::uint32_t section_ = 0;      // of the current section
 };
 
 }  // namespace
