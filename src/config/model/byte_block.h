@@ -1,9 +1,7 @@
-// A run of bytes filled once and then read, such as a file's text.
-//
-// Blocks of 2 MiB and more sit in the kernel's large pages. Filling a fresh
-// small page costs a page fault, and on a virtual machine those faults are
-// most of the cost of reading a file of a few megabytes: a large page takes
-// one fault for 512 of them. The bytes are not cleared first; only the first
+// A run of bytes filled once and then read, such as a file's text. Its
+// memory comes from allocateLarge, so a large block fills in huge pages: on a
+// virtual machine the small pages' faults are most of the cost of reading a
+// file of a few megabytes. The bytes are not cleared first; only the first
 // size() of them are meaningful.
 #pragma once
 
@@ -35,7 +33,6 @@ class ByteBlock {
   char* data_ = nullptr;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
-  bool mapped_ = false;  // a mapping of its own, not from the heap
 };
 
 }  // namespace varnel::config
