@@ -50,7 +50,10 @@ std::optional<ValueTree> runReader(Document& doc, std::string_view text) {
     readJson(doc, text);
     return std::nullopt;
   }
-  if (doc.Format == "yaml") return readYamlStream(doc, text);
+  if (doc.Format == "yaml") {
+    readYaml(doc, text);
+    return std::nullopt;
+  }
   readToml(doc, text);
   return std::nullopt;
 }

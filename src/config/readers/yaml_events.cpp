@@ -199,6 +199,18 @@ void YamlStream::fail() {
   throw ReadError::syntaxAtLine("YAML syntax error", line);
 }
 
+bool YamlStream::anotherDocument() {
+  for (;;) {
+    EventPtr event(fy_parser_parse(parser_.get()), EventRelease{parser_.get()});
+    if (!event) {
+      if (fy_parser_get_stream_error(parser_.get())) fail();
+      return false;
+    }
+    if (event->type == FYET_DOCUMENT_START) return true;
+    if (event->type == FYET_STREAM_END) return false;
+  }
+}
+
 std::optional<YamlDocument> YamlStream::next() {
   std::optional<YamlDocumentBuilder> builder;
   for (;;) {

@@ -81,6 +81,10 @@ class YamlStream {
   // The next document, or nothing at the end of the stream.
   std::optional<YamlDocument> next();
 
+  // Whether another document follows, read only up to its start: nothing of
+  // it is built. Throws like next().
+  bool anotherDocument();
+
  private:
   [[noreturn]] void fail();
   bool afterIndicator(fy_event& event, const fy_mark& mark) const;
