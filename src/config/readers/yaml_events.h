@@ -70,6 +70,31 @@ class YamlDocument {
   const YamlNode* root_ = nullptr;
 };
 
+enum class YamlEventKind {
+  documentStart,
+  documentEnd,
+  streamEnd,
+  mappingStart,
+  mappingEnd,
+  sequenceStart,
+  sequenceEnd,
+  scalar,
+  alias,
+  other
+};
+
+// One event as the readers see it. Its texts stay valid until the next read.
+struct YamlEvent {
+  YamlEventKind kind = YamlEventKind::other;
+  std::int64_t line = 0;  // where it starts, from 1; the last place known when it has none
+  std::int32_t column = 0;
+  bool tagged = false;
+  std::string_view tag;     // short form ("!!int", "!local"), "!" when non-specific
+  std::string_view anchor;  // empty when none
+  std::string_view value;   // scalars: the text after escapes and folding; aliases: the anchor named
+  bool plain = false;       // scalars written without quotes or block indicator
+};
+
 class YamlStream {
  public:
   // More than enough for the reader's limit of 100000 values; see the .cpp.
@@ -77,6 +102,7 @@ class YamlStream {
 
   // `text` must outlive the stream and its documents.
   explicit YamlStream(std::string_view text);
+  ~YamlStream();
 
   // The next document, or nothing at the end of the stream.
   std::optional<YamlDocument> next();
@@ -84,6 +110,10 @@ class YamlStream {
   // Whether another document follows, read only up to its start: nothing of
   // it is built. Throws like next().
   bool anotherDocument();
+
+  // The next event into `event`; false after the last. Throws like next(),
+  // for a syntax error only.
+  bool read(YamlEvent& event);
 
  private:
   [[noreturn]] void fail();
@@ -96,7 +126,9 @@ class YamlStream {
   // Declared in this order so that the parser goes before its diagnostics.
   std::unique_ptr<fy_diag, Release> diag_;
   std::unique_ptr<fy_parser, Release> parser_;
+  fy_event* event_ = nullptr;  // the one read last, holding its texts
   std::string_view input_;
+  std::string tag_;  // the short form of the last tag, when it had to be made
   std::int64_t lastLine_ = 0;  // of the last event with a position
   std::int32_t lastColumn_ = 0;
 };
