@@ -11,6 +11,7 @@
 #include "model/read_error.h"
 #include "model/value_text.h"
 #include "readers/readers.h"
+#include "readers/yaml_event_entries.h"
 #include "readers/yaml_members.h"
 #include "readers/yaml_null_items.h"
 #include "readers/yaml_scalars.h"
@@ -146,28 +147,6 @@ Origin originOf(const YamlNode& node) { return {std::int32_t(node.line), node.co
 // The origin of a child whose own place is `own`'s.
 Origin childOrigin(const Origin& parent, const YamlNode& own) { return parent.expanded ? parent : originOf(own); }
 
-// A scalar's entry type and text; `formatted` holds the text when it had to
-// be made, and `text` views it then.
-struct ScalarText {
-  ValueType type = ValueType::string;
-  std::string_view text;
-  std::string formatted;
-};
-
-// The scalar of a checked tree: its tag is known and its text fits it.
-ScalarText scalarText(const YamlNode& node) {
-  if (node.tag == yamlTag::str) return {ValueType::string, node.value, {}};
-  if (node.tag == yamlTag::null) return {ValueType::null, "null", {}};
-  GenericValue value = decodeScalar(node.tag, node.value).value_or(GenericValue());
-  if (const bool* b = std::get_if<bool>(&value.data)) return {ValueType::boolean, *b ? "true" : "false", {}};
-  if (const auto* i = std::get_if<std::int64_t>(&value.data)) return {ValueType::number, {}, std::to_string(*i)};
-  if (const auto* u = std::get_if<std::uint64_t>(&value.data)) return {ValueType::number, {}, std::to_string(*u)};
-  if (auto* n = std::get_if<JsonNumber>(&value.data)) return {ValueType::number, {}, std::move(n->literal)};
-  if (const double* d = std::get_if<double>(&value.data)) return {ValueType::number, {}, formatFloat(*d)};
-  if (const auto* t = std::get_if<Instant>(&value.data)) return {ValueType::datetime, {}, formatInstant(*t)};
-  return {ValueType::null, "null", {}};
-}
-
 // The entries of a checked tree, depth first, each mapping's names in byte
 // order. The path of the value being visited grows and shrinks in one buffer.
 class EntryWalk {
@@ -205,8 +184,8 @@ class EntryWalk {
         return;
       }
       case YamlKind::scalar: {
-        const ScalarText scalar = scalarText(node);
-        add(scalar.type, scalar.formatted.empty() ? scalar.text : std::string_view(scalar.formatted), depth, origin);
+        const std::optional<ScalarEntry> scalar = scalarEntry(node.tag, node.value);
+        if (scalar) add(scalar->type, scalar->shown(), depth, origin);
         return;
       }
       case YamlKind::alias: entry(*node.target, depth, {origin.line, origin.column, true}); return;
@@ -236,7 +215,9 @@ void addYamlEntries(Document& doc, const YamlNode& root) { EntryWalk(doc).entry(
 
 void readYaml(Document& doc, std::string_view text) {
   const std::optional<std::string> withNulls = explicitNullItems(text);
-  YamlStream stream(withNulls ? std::string_view(*withNulls) : text);
+  const std::string_view input = withNulls ? std::string_view(*withNulls) : text;
+  if (addEntriesFromEvents(doc, input)) return;
+  YamlStream stream(input);
   std::optional<YamlDocument> first = stream.next();
   if (!first) {
     // No document reads as an empty mapping.

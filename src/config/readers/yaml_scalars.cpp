@@ -265,4 +265,23 @@ std::optional<GenericValue> decodeScalar(std::string_view tag, std::string_view 
   return std::nullopt;
 }
 
+std::optional<ScalarEntry> scalarEntry(std::string_view tag, std::string_view text) {
+  if (tag == yamlTag::str) return ScalarEntry{ValueType::string, text, {}, false};
+  if (tag == yamlTag::null) {
+    if (isNullText(text)) return ScalarEntry{ValueType::null, "null", {}, false};
+    return std::nullopt;
+  }
+  std::optional<GenericValue> value = decodeScalar(tag, text);
+  if (!value) return std::nullopt;
+  auto made = [](ValueType type, std::string text) { return ScalarEntry{type, {}, std::move(text), true}; };
+  GenericValue::Data& data = value->data;
+  if (const bool* b = std::get_if<bool>(&data)) return ScalarEntry{ValueType::boolean, *b ? "true" : "false", {}, false};
+  if (const auto* i = std::get_if<std::int64_t>(&data)) return made(ValueType::number, std::to_string(*i));
+  if (const auto* u = std::get_if<std::uint64_t>(&data)) return made(ValueType::number, std::to_string(*u));
+  if (auto* n = std::get_if<JsonNumber>(&data)) return made(ValueType::number, std::move(n->literal));
+  if (const double* d = std::get_if<double>(&data)) return made(ValueType::number, formatFloat(*d));
+  if (const auto* t = std::get_if<Instant>(&data)) return made(ValueType::datetime, formatInstant(*t));
+  return std::nullopt;
+}
+
 }  // namespace varnel::config
