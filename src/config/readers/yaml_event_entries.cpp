@@ -120,7 +120,8 @@ class EventWalk {
       open_.back().keyNext = false;
       return;
     }
-    const std::optional<ScalarEntry> entry = scalarEntry(scalarTag(event), event.value);
+    const std::optional<ScalarEntry> entry =
+        event.plain && !event.tagged ? plainScalarEntry(event.value) : scalarEntry(scalarTag(event), event.value);
     if (!entry) throw GiveUp{};
     const Place place = begin(event);
     add(entry->type, entry->shown(), place);

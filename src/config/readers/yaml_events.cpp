@@ -36,10 +36,11 @@ void ignoreOutput(fy_diag*, void*, const char*, std::size_t) {}
 // line has none, at the end of a file without a final line feed. A block
 // scalar's value ends with a line break only where the file has one after
 // its last content character; keep chomping already follows that rule.
-std::string_view withoutMissingLineBreak(std::string_view value, fy_token* token, const fy_mark* end,
+std::string_view withoutMissingLineBreak(std::string_view value, fy_scalar_style style, fy_event& event,
                                          std::string_view input) {
-  const fy_scalar_style style = fy_token_scalar_style(token);
-  if ((style != FYSS_LITERAL && style != FYSS_FOLDED) || !value.ends_with('\n') || !end) return value;
+  if ((style != FYSS_LITERAL && style != FYSS_FOLDED) || !value.ends_with('\n')) return value;
+  const fy_mark* end = fy_event_end_mark(&event);
+  if (!end) return value;
   std::size_t at = std::min(end->input_pos, input.size());
   while (at > 0 && (input[at - 1] == ' ' || input[at - 1] == '\t')) --at;
   if (at > 0 && input[at - 1] != '\n' && input[at - 1] != '\r') value.remove_suffix(1);
@@ -237,12 +238,14 @@ bool YamlStream::read(YamlEvent& out) {
       tag = e.sequence_start.tag;
       anchor = e.sequence_start.anchor;
       break;
-    case FYET_SCALAR:
+    case FYET_SCALAR: {
       tag = e.scalar.tag;
       anchor = e.scalar.anchor;
-      out.value = withoutMissingLineBreak(tokenText(e.scalar.value), e.scalar.value, fy_event_end_mark(&e), input_);
-      out.plain = fy_token_scalar_style(e.scalar.value) == FYSS_PLAIN;
+      const fy_scalar_style style = fy_token_scalar_style(e.scalar.value);
+      out.value = withoutMissingLineBreak(tokenText(e.scalar.value), style, e, input_);
+      out.plain = style == FYSS_PLAIN;
       break;
+    }
     case FYET_ALIAS: out.value = tokenText(e.alias.anchor); break;
     default: break;
   }

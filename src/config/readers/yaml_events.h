@@ -42,8 +42,8 @@ struct YamlNode {
 
   YamlKind kind = YamlKind::scalar;
   std::int32_t column = 0;  // from 1, in code points; beside the kind, where it costs no room
-  std::string_view tag;    // explicit tag, else resolved: see yaml_scalars.h
-  std::string_view value;  // scalars: the text after escapes and folding
+  std::string_view tag;     // explicit tag, else resolved: see yaml_scalars.h
+  std::string_view value;   // scalars: the text after escapes and folding
   std::int64_t line = 0;
   // Sequence items, or mapping keys and values alternating.
   std::pmr::vector<const YamlNode*> content;
@@ -128,7 +128,7 @@ class YamlStream {
   std::unique_ptr<fy_parser, Release> parser_;
   fy_event* event_ = nullptr;  // the one read last, holding its texts
   std::string_view input_;
-  std::string tag_;  // the short form of the last tag, when it had to be made
+  std::string tag_;            // the short form of the last tag, when it had to be made
   std::int64_t lastLine_ = 0;  // of the last event with a position
   std::int32_t lastColumn_ = 0;
 };

@@ -228,7 +228,41 @@ std::optional<Instant> timestampValue(std::string_view t) {
 }
 
 // Only these first characters can start a text that is not a string.
-bool mayBeTyped(char c) { return isDigit(c) || std::string_view("~nNtTfF<+-.").find(c) != std::string_view::npos; }
+bool mayBeTyped(char c) {
+  switch (c) {
+    case '~':
+    case 'n':
+    case 'N':
+    case 't':
+    case 'T':
+    case 'f':
+    case 'F':
+    case '<':
+    case '+':
+    case '-':
+    case '.': return true;
+    default: return isDigit(c);
+  }
+}
+
+ScalarEntry made(ValueType type, std::string text) { return ScalarEntry{type, {}, std::move(text), true}; }
+
+ScalarEntry nullEntry() { return ScalarEntry{ValueType::null, "null", {}, false}; }
+
+ScalarEntry boolEntry(bool value) { return ScalarEntry{ValueType::boolean, value ? "true" : "false", {}, false}; }
+
+// The entry of a decoded value of one of the six tags.
+std::optional<ScalarEntry> entryOf(GenericValue&& value) {
+  GenericValue::Data& data = value.data;
+  if (const bool* b = std::get_if<bool>(&data)) return boolEntry(*b);
+  if (const auto* i = std::get_if<std::int64_t>(&data)) return made(ValueType::number, std::to_string(*i));
+  if (const auto* u = std::get_if<std::uint64_t>(&data)) return made(ValueType::number, std::to_string(*u));
+  if (auto* n = std::get_if<JsonNumber>(&data)) return made(ValueType::number, std::move(n->literal));
+  if (const double* d = std::get_if<double>(&data)) return made(ValueType::number, formatFloat(*d));
+  if (const auto* t = std::get_if<Instant>(&data)) return made(ValueType::datetime, formatInstant(*t));
+  if (std::holds_alternative<Null>(data)) return nullEntry();
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -267,21 +301,22 @@ std::optional<GenericValue> decodeScalar(std::string_view tag, std::string_view 
 
 std::optional<ScalarEntry> scalarEntry(std::string_view tag, std::string_view text) {
   if (tag == yamlTag::str) return ScalarEntry{ValueType::string, text, {}, false};
-  if (tag == yamlTag::null) {
-    if (isNullText(text)) return ScalarEntry{ValueType::null, "null", {}, false};
-    return std::nullopt;
-  }
   std::optional<GenericValue> value = decodeScalar(tag, text);
   if (!value) return std::nullopt;
-  auto made = [](ValueType type, std::string text) { return ScalarEntry{type, {}, std::move(text), true}; };
-  GenericValue::Data& data = value->data;
-  if (const bool* b = std::get_if<bool>(&data)) return ScalarEntry{ValueType::boolean, *b ? "true" : "false", {}, false};
-  if (const auto* i = std::get_if<std::int64_t>(&data)) return made(ValueType::number, std::to_string(*i));
-  if (const auto* u = std::get_if<std::uint64_t>(&data)) return made(ValueType::number, std::to_string(*u));
-  if (auto* n = std::get_if<JsonNumber>(&data)) return made(ValueType::number, std::move(n->literal));
-  if (const double* d = std::get_if<double>(&data)) return made(ValueType::number, formatFloat(*d));
-  if (const auto* t = std::get_if<Instant>(&data)) return made(ValueType::datetime, formatInstant(*t));
-  return std::nullopt;
+  return entryOf(std::move(*value));
+}
+
+std::optional<ScalarEntry> plainScalarEntry(std::string_view text) {
+  const ScalarEntry string{ValueType::string, text, {}, false};
+  if (text.empty()) return nullEntry();
+  if (!mayBeTyped(text[0])) return string;
+  if (isNullText(text)) return nullEntry();
+  if (const std::optional<bool> b = boolValue(text)) return boolEntry(*b);
+  if (text == "<<") return std::nullopt;
+  if (std::optional<GenericValue> integer = intValue(text)) return entryOf(std::move(*integer));
+  if (const std::optional<double> d = floatValue(text)) return made(ValueType::number, formatFloat(*d));
+  if (const std::optional<Instant> t = timestampValue(text)) return made(ValueType::datetime, formatInstant(*t));
+  return string;
 }
 
 }  // namespace varnel::config

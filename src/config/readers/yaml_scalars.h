@@ -62,4 +62,9 @@ struct ScalarEntry {
 // conditions as decodeScalar.
 std::optional<ScalarEntry> scalarEntry(std::string_view tag, std::string_view text);
 
+// The entry of an untagged plain scalar: scalarEntry under the tag that
+// resolvePlainTag gives, with the text decoded once. Empty for a lone "<<",
+// which resolves to "!!merge".
+std::optional<ScalarEntry> plainScalarEntry(std::string_view text);
+
 }  // namespace varnel::config
