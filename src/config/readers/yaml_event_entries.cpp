@@ -170,19 +170,22 @@ class EventWalk {
     const auto from = members_.begin() + std::ptrdiff_t(first);
     const auto notBefore = [](const Member& a, const Member& b) { return !(a.name < b.name); };
     if (std::adjacent_find(from, members_.end(), notBefore) == members_.end()) return;
-    sorted_.assign(from, members_.end());
-    std::sort(sorted_.begin(), sorted_.end(), [](const Member& a, const Member& b) { return a.name < b.name; });
-    if (std::adjacent_find(sorted_.begin(), sorted_.end(), notBefore) != sorted_.end()) throw GiveUp{};
-    const std::size_t start = from->firstEntry;
+    const std::size_t count = members_.size() - first;
+    const auto name = [&](std::size_t k) { return members_[first + k].name; };
+    order_.resize(count);
+    for (std::size_t k = 0; k < count; ++k) order_[k] = k;
+    std::sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) { return name(a) < name(b); });
+    for (std::size_t k = 1; k < count; ++k) {
+      if (name(order_[k - 1]) == name(order_[k])) throw GiveUp{};
+    }
     moved_.clear();
-    for (const Member& member : sorted_) {
-      const auto next = std::upper_bound(from, members_.end(), member.firstEntry,
-                                         [](std::size_t entry, const Member& m) { return entry < m.firstEntry; });
-      const std::size_t end = next == members_.end() ? doc_.Entries.size() : next->firstEntry;
-      moved_.insert(moved_.end(), doc_.Entries.begin() + std::ptrdiff_t(member.firstEntry),
+    for (const std::size_t k : order_) {
+      const std::size_t begin = members_[first + k].firstEntry;
+      const std::size_t end = k + 1 < count ? members_[first + k + 1].firstEntry : doc_.Entries.size();
+      moved_.insert(moved_.end(), doc_.Entries.begin() + std::ptrdiff_t(begin),
                     doc_.Entries.begin() + std::ptrdiff_t(end));
     }
-    std::copy(moved_.begin(), moved_.end(), doc_.Entries.begin() + std::ptrdiff_t(start));
+    std::copy(moved_.begin(), moved_.end(), doc_.Entries.begin() + std::ptrdiff_t(from->firstEntry));
   }
 
   // A view of `text` that lives as long as the walk: the input itself when
@@ -199,8 +202,8 @@ class EventWalk {
   std::string_view input_;
   std::string path_;
   std::vector<Open> open_;
-  std::vector<Member> members_;  // of the open mappings, in file order
-  std::vector<Member> sorted_;
+  std::vector<Member> members_;     // of the open mappings, in file order
+  std::vector<std::size_t> order_;  // of the members being put in order
   std::vector<Entry> moved_;
   TextStore names_;  // keys the input does not hold as they are
   std::string_view key_;

@@ -1,0 +1,100 @@
+#include "readers/yaml_event_entries.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "readers/yaml_reader.h"
+
+namespace varnel::config {
+namespace {
+
+std::string nested(int levels) {
+  std::string text = "a: ";
+  for (int i = 0; i < levels; ++i) text += "[";
+  for (int i = 0; i < levels; ++i) text += "]";
+  return text + "\n";
+}
+
+// Every field of each entry: key, type, value, depth, marks, line, column.
+std::vector<std::string> whole(const std::vector<Entry>& entries) {
+  std::vector<std::string> out;
+  for (const Entry& e : entries) {
+    out.push_back(std::string(e.Key) + "|" + std::string(Word(e.Type)) + "|" + std::string(e.Value) + "|" +
+                  std::to_string(e.Depth) + "|" + (e.Secret ? "secret" : "") + "|" + (e.Empty ? "empty" : "") + "|" +
+                  std::to_string(e.Line) + ":" + std::to_string(e.Column));
+  }
+  return out;
+}
+
+// The entries the full reader gives: the node tree, checked, then walked.
+std::vector<std::string> treeEntries(const std::string& text) {
+  Document doc;
+  YamlStream stream(text);
+  const std::optional<YamlDocument> first = stream.next();
+  EXPECT_TRUE(first.has_value()) << text;
+  if (!first) return {};
+  YamlVisit visiting;
+  std::int64_t nodes = 0;
+  checkYamlTree(doc, first->root(), visiting, nodes);
+  addYamlEntries(doc, first->root());
+  return whole(doc.Entries);
+}
+
+TEST(YamlEventEntries, GiveTheEntriesOfTheFullReader) {
+  const std::vector<std::string> texts = {
+      "b: 1\na: 2\nc: 3\n",
+      "z:\n  y: [3, {q: 1, p: 2}]\n  x: {}\n  w: []\na: true\n",
+      "- b: 1\n  a: 2\n- [x, y]\n- \"s\"\n",
+      "\"my key\": 1\n\"a\\tb\": 2\n'': 3\n\"\\u00e9\": 4\nB: 5\n_: 6\n",
+      "a: 0x1F\nb: 1_000\nc: 1.50\nd: 2001-12-14\ne: true\nf:\ng: '1.50'\nh: !!float 3\n",
+      "i: 123456789012345678901234567891\nj: -.inf\nk: ~\nl: !!str 12\nm: ! 12\nn: 2001-12-14 21:59:43.10 -5\n",
+      "t: !custom {b: 1, a: 2}\nl: !local [1]\n",
+      "a: |\n  x\n  y\nb: >\n  folded\n  text\n",
+      "a: |\n  no final line feed",
+      "password: hunter2\napi_key: \"abc\"\nempty: \"\"\nnested:\n  token: xyz\n",
+      "42\n",
+      "[2, 1]\n",
+      "{}\n",
+      "---\n",
+      "a: &x 1\nb: {c: &y [2]}\n",
+      nested(64),
+  };
+  for (const std::string& text : texts) {
+    Document doc;
+    ASSERT_TRUE(addEntriesFromEvents(doc, text)) << text;
+    EXPECT_EQ(whole(doc.Entries), treeEntries(text)) << text;
+    EXPECT_TRUE(doc.Diagnostics.empty()) << text;
+  }
+}
+
+TEST(YamlEventEntries, LeaveTheRestToTheFullReader) {
+  std::string tooMany;
+  for (int i = 0; i < 100000; ++i) tooMany += "- 1\n";
+  const std::vector<std::string> texts = {
+      "a: &x 1\nb: *x\n",      // an alias
+      "a: 1\nb: 2\na: 3\n",    // a repeated key
+      "a:\n  x: 1\n  x: 2\n",  // a repeated key below the top
+      "a: 1\n<<: {b: 2}\n",    // a merge key
+      "1: a\n",                // a key that is not text
+      "? [a]\n: 1\n",          // a key that is a sequence
+      "a: !!binary AAAA\n",    // an unsupported tag
+      "a: !!int x\n",          // a text that does not fit its tag
+      "a: <<\n",               // a merge key where a value stands
+      "a: 1\n---\nb: 2\n",     // a second document
+      "a: 1\nb: [1, 2\n",      // a syntax error
+      "",                      // no document
+      nested(65),              // too deep
+      tooMany,                 // too many values
+  };
+  for (const std::string& text : texts) {
+    Document doc;
+    EXPECT_FALSE(addEntriesFromEvents(doc, text)) << text;
+    EXPECT_TRUE(doc.Entries.empty()) << text;
+    EXPECT_TRUE(doc.Diagnostics.empty()) << text;
+  }
+}
+
+}  // namespace
+}  // namespace varnel::config
