@@ -49,6 +49,7 @@ TEST(YamlEventEntries, GiveTheEntriesOfTheFullReader) {
       "- b: 1\n  a: 2\n- [x, y]\n- \"s\"\n",
       "\"my key\": 1\n\"a\\tb\": 2\n'': 3\n\"\\u00e9\": 4\nB: 5\n_: 6\n",
       "a: 0x1F\nb: 1_000\nc: 1.50\nd: 2001-12-14\ne: true\nf:\ng: '1.50'\nh: !!float 3\n",
+      "p: 0\nq: -0\nr: 007\ns: -12\nt: +3\nu: 123456789012345678\nv: 9223372036854775808\n",
       "i: 123456789012345678901234567891\nj: -.inf\nk: ~\nl: !!str 12\nm: ! 12\nn: 2001-12-14 21:59:43.10 -5\n",
       "t: !custom {b: 1, a: 2}\nl: !local [1]\n",
       "a: |\n  x\n  y\nb: >\n  folded\n  text\n",

@@ -1,5 +1,6 @@
 #include "readers/yaml_scalars.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -245,6 +246,14 @@ bool mayBeTyped(char c) {
   }
 }
 
+// A decimal integer written as it is shown: no sign but "-", no leading
+// zero or underscore, and few enough digits to fit 64 bits.
+bool isShownInteger(std::string_view t) {
+  const std::string_view digits = t.starts_with('-') ? t.substr(1) : t;
+  if (digits.empty() || digits.size() > 18 || (digits[0] == '0' && t.size() > 1)) return false;
+  return std::all_of(digits.begin(), digits.end(), isDigit);
+}
+
 ScalarEntry made(ValueType type, std::string text) { return ScalarEntry{type, {}, std::move(text), true}; }
 
 ScalarEntry nullEntry() { return ScalarEntry{ValueType::null, "null", {}, false}; }
@@ -313,6 +322,7 @@ std::optional<ScalarEntry> plainScalarEntry(std::string_view text) {
   if (isNullText(text)) return nullEntry();
   if (const std::optional<bool> b = boolValue(text)) return boolEntry(*b);
   if (text == "<<") return std::nullopt;
+  if (isShownInteger(text)) return ScalarEntry{ValueType::number, text, {}, false};
   if (std::optional<GenericValue> integer = intValue(text)) return entryOf(std::move(*integer));
   if (const std::optional<double> d = floatValue(text)) return made(ValueType::number, formatFloat(*d));
   if (const std::optional<Instant> t = timestampValue(text)) return made(ValueType::datetime, formatInstant(*t));
