@@ -59,7 +59,6 @@ TEST(YamlEventEntries, GiveTheEntriesOfTheFullReader) {
       "[2, 1]\n",
       "{}\n",
       "---\n",
-      "a: &x 1\nb: {c: &y [2]}\n",
       nested(64),
   };
   for (const std::string& text : texts) {
@@ -74,20 +73,21 @@ TEST(YamlEventEntries, LeaveTheRestToTheFullReader) {
   std::string tooMany;
   for (int i = 0; i < 100000; ++i) tooMany += "- 1\n";
   const std::vector<std::string> texts = {
-      "a: &x 1\nb: *x\n",      // an alias
-      "a: 1\nb: 2\na: 3\n",    // a repeated key
-      "a:\n  x: 1\n  x: 2\n",  // a repeated key below the top
-      "a: 1\n<<: {b: 2}\n",    // a merge key
-      "1: a\n",                // a key that is not text
-      "? [a]\n: 1\n",          // a key that is a sequence
-      "a: !!binary AAAA\n",    // an unsupported tag
-      "a: !!int x\n",          // a text that does not fit its tag
-      "a: <<\n",               // a merge key where a value stands
-      "a: 1\n---\nb: 2\n",     // a second document
-      "a: 1\nb: [1, 2\n",      // a syntax error
-      "",                      // no document
-      nested(65),              // too deep
-      tooMany,                 // too many values
+      "a: &x 1\nb: *x\n",        // an anchor and its alias
+      "a: 1\nb: {c: &y [2]}\n",  // an anchor, even unused
+      "a: 1\nb: 2\na: 3\n",      // a repeated key
+      "a:\n  x: 1\n  x: 2\n",    // a repeated key below the top
+      "a: 1\n<<: {b: 2}\n",      // a merge key
+      "1: a\n",                  // a key that is not text
+      "? [a]\n: 1\n",            // a key that is a sequence
+      "a: !!binary AAAA\n",      // an unsupported tag
+      "a: !!int x\n",            // a text that does not fit its tag
+      "a: <<\n",                 // a merge key where a value stands
+      "a: 1\n---\nb: 2\n",       // a second document
+      "a: 1\nb: [1, 2\n",        // a syntax error
+      "",                        // no document
+      nested(65),                // too deep
+      tooMany,                   // too many values
   };
   for (const std::string& text : texts) {
     Document doc;

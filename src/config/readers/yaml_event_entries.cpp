@@ -38,6 +38,9 @@ class EventWalk {
     YamlEvent event;
     int documents = 0;
     while (stream.read(event)) {
+      // An anchor is there to be used: the full reader may as well start
+      // now, before the alias, with less work thrown away.
+      if (!event.anchor.empty()) throw GiveUp{};
       switch (event.kind) {
         case YamlEventKind::documentStart:
           if (++documents > 1) throw GiveUp{};

@@ -1,17 +1,18 @@
 // The YAML reader's fast way: entries added while libfyaml's events arrive,
 // with no node tree. It takes the documents most files are, one document
-// without aliases or repeated keys that the reader accepts whole, and gives
-// exactly the entries the full reader (yaml_reader.h) would. Each mapping's
-// members are put in byte order of name when the mapping ends, by moving
-// their finished entries, so the only memory beyond the entries is the open
-// containers' names.
+// without anchors, aliases or repeated keys that the reader accepts whole,
+// and gives exactly the entries the full reader (yaml_reader.h) would. Each
+// mapping's members are put in byte order of name when the mapping ends, by
+// moving their finished entries, so the only memory beyond the entries is
+// the open containers' names.
 //
 //   if (!addEntriesFromEvents(doc, text)) { /* the full reader */ }
 //
-// Anything else (an alias, a repeated key, a second document, a syntax error,
-// a refused construct, a limit) makes it give up: it then removes the entries
-// it added and returns false, and the full reader takes the text from the
-// start, with its own findings and failures. It records no finding itself.
+// Anything else (an anchor, which announces an alias, a repeated key, a
+// second document, a syntax error, a refused construct, a limit) makes it
+// give up: it then removes the entries it added and returns false, and the
+// full reader takes the text from the start, with its own findings and
+// failures. It records no finding itself.
 //
 // Thread-safety: works on the one document it is given.
 #pragma once
