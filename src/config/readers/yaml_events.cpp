@@ -20,6 +20,8 @@ namespace varnel::config {
 // exactly as it would on the whole tree, and stored nodes stay bounded.
 const std::size_t YamlStream::nodeBudget = 2 * std::size_t(limits::nodes) + 3;
 
+static_assert(sizeof(YamlNode) <= 72, "a node takes room for each of a document's values");
+
 namespace {
 
 constexpr std::string_view coreTagPrefix = "tag:yaml.org,2002:";
@@ -62,9 +64,9 @@ class YamlDocumentBuilder {
       dropFromHere();
       return nullptr;
     }
-    YamlNode& node = document.nodes_.emplace_back(document.memory_.get());
+    YamlNode& node = document.nodes_.emplace_back();
     node.kind = kind;
-    node.line = line;
+    node.line = std::int32_t(line);
     node.column = column;
     if (open_.empty()) {
       if (!document.root_) document.root_ = &node;
@@ -111,7 +113,13 @@ class YamlDocumentBuilder {
     const Open last = open_.back();
     open_.pop_back();
     const auto first = children_.begin() + std::ptrdiff_t(last.firstChild);
-    if (last.node) last.node->content.assign(first, children_.end());
+    if (last.node) {
+      const std::size_t count = std::size_t(children_.end() - first);
+      auto* stored = static_cast<const YamlNode**>(
+          document.memory_->allocate(count * sizeof(const YamlNode*), alignof(const YamlNode*)));
+      std::copy(first, children_.end(), stored);
+      last.node->content = {stored, count};
+    }
     children_.erase(first, children_.end());
   }
 

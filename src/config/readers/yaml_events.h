@@ -23,6 +23,7 @@
 #include <memory>
 #include <memory_resource>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,24 +35,23 @@ struct fy_mark;
 
 namespace varnel::config {
 
-enum class YamlKind { sequence, mapping, scalar, alias };
+enum class YamlKind : std::uint8_t { sequence, mapping, scalar, alias };
 
-// Texts are views into the input or into their document.
+// Texts are views into the input or into their document. Kept small, as a
+// document may hold hundreds of thousands.
 struct YamlNode {
-  explicit YamlNode(std::pmr::memory_resource* memory) : content(memory) {}
-
   YamlKind kind = YamlKind::scalar;
-  std::int32_t column = 0;  // from 1, in code points; beside the kind, where it costs no room
-  std::string_view tag;     // explicit tag, else resolved: see yaml_scalars.h
-  std::string_view value;   // scalars: the text after escapes and folding
-  std::int64_t line = 0;
-  // Sequence items, or mapping keys and values alternating.
-  std::pmr::vector<const YamlNode*> content;
-  const YamlNode* target = nullptr;  // aliases: the anchored node
-  bool anchored = false;             // an alias may lead back to it
+  bool anchored = false;  // an alias may lead back to it
   // Containers only: content beyond what is stored was dropped because the
   // document outgrew the node budget.
   bool truncated = false;
+  std::int32_t column = 0;  // from 1, in code points
+  std::int32_t line = 0;    // from 1
+  std::string_view tag;     // explicit tag, else resolved: see yaml_scalars.h
+  std::string_view value;   // scalars: the text after escapes and folding
+  // Sequence items, or mapping keys and values alternating.
+  std::span<const YamlNode* const> content;
+  const YamlNode* target = nullptr;  // aliases: the anchored node
 };
 
 class YamlDocument {
