@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "readers/yaml_reader.h"
+#include "test_support.h"
 
 namespace varnel::config {
 namespace {
@@ -95,6 +98,30 @@ TEST(YamlEventEntries, LeaveTheRestToTheFullReader) {
     EXPECT_TRUE(doc.Entries.empty()) << text;
     EXPECT_TRUE(doc.Diagnostics.empty()) << text;
   }
+}
+
+// Wherever the fast way takes a case of the public yaml-test-suite, it gives
+// the full reader's entries. Without the suite's data this test skips.
+TEST(YamlEventEntries, MatchTheFullReaderOnTheYamlTestSuite) {
+  namespace fs = std::filesystem;
+  const fs::path cases = fs::path(VARNEL_CONFORMANCE_DIR) / "yaml" / "cases";
+  if (!fs::is_directory(cases)) GTEST_SKIP() << "YAML conformance data not found at " << cases;
+  int taken = 0, left = 0;
+  for (const auto& item : fs::directory_iterator(cases)) {
+    std::string text = test::readFile((item.path() / "in.yaml").string());
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    Document doc;
+    if (!addEntriesFromEvents(doc, text)) {
+      ++left;
+      continue;
+    }
+    ++taken;
+    EXPECT_FALSE(fs::exists(item.path() / "error")) << item.path();
+    EXPECT_EQ(whole(doc.Entries), treeEntries(text)) << item.path();
+  }
+  std::cout << "[ YAML     ] " << taken << " cases read while the events arrive, " << left
+            << " left to the full reader\n";
+  EXPECT_GT(taken, 0);
 }
 
 }  // namespace
