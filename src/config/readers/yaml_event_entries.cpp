@@ -1,7 +1,6 @@
 #include "readers/yaml_event_entries.h"
 
 #include <algorithm>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -193,13 +192,7 @@ class EventWalk {
 
   // A view of `text` that lives as long as the walk: the input itself when
   // the text stands there as it is, else a copy.
-  std::string_view keep(std::string_view text) {
-    const std::less<const char*> before;  // a total order, even across unrelated buffers
-    if (!before(text.data(), input_.data()) && !before(input_.data() + input_.size(), text.data() + text.size())) {
-      return text;
-    }
-    return names_.copy(text);
-  }
+  std::string_view keep(std::string_view text) { return liesWithin(text, input_) ? text : names_.copy(text); }
 
   Document& doc_;
   std::string_view input_;

@@ -22,6 +22,11 @@ const std::size_t YamlStream::nodeBudget = 2 * std::size_t(limits::nodes) + 3;
 
 static_assert(sizeof(YamlNode) <= 72, "a node takes room for each of a document's values");
 
+bool liesWithin(std::string_view text, std::string_view buffer) {
+  const std::less<const char*> before;  // a total order, even across unrelated buffers
+  return !before(text.data(), buffer.data()) && !before(buffer.data() + buffer.size(), text.data() + text.size());
+}
+
 namespace {
 
 constexpr std::string_view coreTagPrefix = "tag:yaml.org,2002:";
@@ -78,13 +83,7 @@ class YamlDocumentBuilder {
 
   // A view of `text` that lives as long as the document: the input itself
   // when the text stands there as it is, else a copy.
-  std::string_view keep(std::string_view text) {
-    const std::less<const char*> before;  // a total order, even across unrelated buffers
-    if (!before(text.data(), input_.data()) && !before(input_.data() + input_.size(), text.data() + text.size())) {
-      return text;
-    }
-    return copy(text);
-  }
+  std::string_view keep(std::string_view text) { return liesWithin(text, input_) ? text : copy(text); }
 
   std::string_view copy(std::string_view text) {
     char* out = static_cast<char*>(document.memory_->allocate(text.size(), 1));

@@ -70,6 +70,10 @@ class YamlDocument {
   const YamlNode* root_ = nullptr;
 };
 
+// Whether `text` is a view into `buffer`: libfyaml hands out the input's own
+// bytes for most texts and bytes of its own for the rest.
+bool liesWithin(std::string_view text, std::string_view buffer);
+
 enum class YamlEventKind {
   documentStart,
   documentEnd,
