@@ -35,15 +35,15 @@ class EventWalk {
   void run() {
     YamlStream stream(input_);
     YamlEvent event;
-    int documents = 0;
     while (stream.read(event)) {
       // An anchor is there to be used: the full reader may as well start
       // now, before the alias, with less work thrown away.
       if (!event.anchor.empty()) throw GiveUp{};
       switch (event.kind) {
         case YamlEventKind::documentStart:
-          if (++documents > 1) throw GiveUp{};
+          if (++documents_ > 1) throw GiveUp{};
           break;
+        case YamlEventKind::documentEnd: firstEnded_ = true; break;
         case YamlEventKind::mappingStart:
         case YamlEventKind::sequenceStart: open(event); break;
         case YamlEventKind::mappingEnd: closeMapping(); break;
@@ -53,8 +53,11 @@ class EventWalk {
         default: break;
       }
     }
-    if (documents == 0) throw GiveUp{};
+    if (documents_ == 0) throw GiveUp{};
   }
+
+  // Whether the stream has gone past the end of its first document.
+  bool pastFirstDocument() const { return firstEnded_; }
 
  private:
   // Where a value's entry goes: its depth and place, and the length of the
@@ -206,17 +209,26 @@ class EventWalk {
   std::int32_t keyLine_ = 0;
   std::int32_t keyColumn_ = 0;
   std::int64_t nodes_ = 0;
+  int documents_ = 0;
+  bool firstEnded_ = false;
 };
 
 }  // namespace
 
 bool addEntriesFromEvents(Document& doc, std::string_view text) {
   const std::size_t before = doc.Entries.size();
+  EventWalk walk(doc, text);
   try {
-    EventWalk(doc, text).run();
+    walk.run();
     return true;
   } catch (const GiveUp&) {
-  } catch (const ReadError&) {
+  } catch (const ReadError& error) {
+    doc.Entries.erase(doc.Entries.begin() + std::ptrdiff_t(before), doc.Entries.end());
+    // Building the first document's tree, the full reader stops at the very
+    // same error before it reads anything: reading the text twice would
+    // only double the time a broken file takes.
+    if (error.kind == ReadFailure::syntax && !walk.pastFirstDocument()) throw;
+    return false;
   }
   doc.Entries.erase(doc.Entries.begin() + std::ptrdiff_t(before), doc.Entries.end());
   return false;

@@ -9,10 +9,12 @@
 //   if (!addEntriesFromEvents(doc, text)) { /* the full reader */ }
 //
 // Anything else (an anchor, which announces an alias, a repeated key, a
-// second document, a syntax error, a refused construct, a limit) makes it
-// give up: it then removes the entries it added and returns false, and the
-// full reader takes the text from the start, with its own findings and
-// failures. It records no finding itself.
+// second document, a refused construct, a limit) makes it give up: it then
+// removes the entries it added and returns false, and the full reader takes
+// the text from the start, with its own findings and failures. It records no
+// finding itself. A syntax error inside the first document is the one
+// failure it throws (a syntax ReadError, its entries removed): the full
+// reader would stop there too, before it records anything.
 //
 // Thread-safety: works on the one document it is given.
 #pragma once
@@ -24,7 +26,7 @@
 namespace varnel::config {
 
 // Adds the entries of `text` and returns true, or adds nothing and returns
-// false. `text` is the text the full reader would read.
+// false or throws (see above). `text` is the text the full reader would read.
 bool addEntriesFromEvents(Document& doc, std::string_view text);
 
 }  // namespace varnel::config
