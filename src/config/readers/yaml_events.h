@@ -7,9 +7,12 @@
 //   YamlStream stream(text);
 //   while (auto doc = stream.next()) read(doc->root());
 //
+// The same stream also hands out its events one at a time (read), for a
+// reader that needs no tree.
+//
 // Failures: next() throws a syntax ReadError, with its line, for a syntax
-// error of the parser or an alias whose anchor is not defined. Memory: a document stores at most
-// `nodeBudget` nodes (the reader's node limit is reached long before it; see
+// error of the parser or an alias whose anchor is not defined. Memory: a
+// document stores at most `nodeBudget` nodes (the reader's node limit is reached long before it; see
 // the .cpp), so even a 16 MiB file of tiny nodes builds a bounded tree.
 // Building is iterative, so nesting depth costs no stack.
 //
