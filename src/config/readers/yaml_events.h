@@ -12,8 +12,9 @@
 //
 // Failures: next() throws a syntax ReadError, with its line, for a syntax
 // error of the parser or an alias whose anchor is not defined. Memory: a
-// document stores at most `nodeBudget` nodes (the reader's node limit is reached long before it; see
-// the .cpp), so even a 16 MiB file of tiny nodes builds a bounded tree.
+// document stores at most `nodeBudget` nodes (the reader's node limit is
+// reached long before it; see the .cpp), so even a 16 MiB file of tiny nodes
+// builds a bounded tree.
 // Building is iterative, so nesting depth costs no stack.
 //
 // Thread-safety: a stream and its documents belong to one thread; separate
