@@ -142,7 +142,7 @@ void expectSameEntries(const Document& got, const Document& want, const std::str
 bool refusedByRule(const std::string& yaml, std::string& reason) {
   try {
     Document doc;
-    readYamlStream(doc, withoutByteOrderMark(yaml));
+    readYaml(doc, withoutByteOrderMark(yaml));
   } catch (const ReadError& e) {
     reason = e.what();
     return reason == "YAML keys must be strings" || reason == "YAML merge unsupported" ||

@@ -22,7 +22,7 @@ struct Only {
 };
 
 // The value node of the first pair of a top-level mapping.
-const YamlNode& firstValue(const Only& only) { return *only.root().content.at(1); }
+const YamlNode& firstValue(const Only& only) { return *only.root().content[1]; }
 
 TEST(YamlEvents, TagsOfScalarsAndCollections) {
   struct Case {
@@ -78,7 +78,7 @@ TEST(YamlEvents, AliasesPointAtTheirAnchoredNode) {
   EXPECT_EQ(content[3]->kind, YamlKind::alias);
   EXPECT_EQ(content[3]->target, content[1]);
   EXPECT_EQ(content[7]->target, content[5]);  // the later anchor of the same name
-  EXPECT_EQ(content[9]->content.at(0)->target, content[9]);
+  EXPECT_EQ(content[9]->content[0]->target, content[9]);
 }
 
 std::string failure(const std::string& text) {

@@ -228,7 +228,7 @@ TEST(YamlReader, AliasBombStopsAtTheNodeLimit) {
   Document doc;
   YamlVisit visiting;
   std::int64_t nodes = 0;
-  EXPECT_THROW(yamlValue(doc, tree->root(), "", 0, visiting, nodes), ReadError);
+  EXPECT_THROW(checkYamlTree(doc, tree->root(), visiting, nodes), ReadError);
   EXPECT_EQ(nodes, 100001);
 }
 
@@ -241,7 +241,7 @@ TEST(YamlReader, NodesLeaveTheVisitSetOnEveryWayOut) {
     YamlVisit visiting;
     std::int64_t nodes = 0;
     try {
-      yamlValue(doc, tree->root(), "", 0, visiting, nodes);
+      checkYamlTree(doc, tree->root(), visiting, nodes);
     } catch (const ReadError&) {
     }
     EXPECT_TRUE(visiting.empty()) << text;

@@ -40,19 +40,17 @@ std::string upperCase(std::string_view format) {
   return upper;
 }
 
-// Runs the reader; a structured format returns its tree for Normalize.
-std::optional<ValueTree> runReader(Document& doc, std::string_view text) {
+// Runs the reader, which adds the entries itself.
+void runReader(Document& doc, std::string_view text) {
   if (doc.Format == "ini") {
     parseINI(doc, text);
-    return std::nullopt;
-  }
-  if (doc.Format == "json") {
+  } else if (doc.Format == "json") {
     readJson(doc, text);
-    return std::nullopt;
+  } else if (doc.Format == "yaml") {
+    readYaml(doc, text);
+  } else {
+    readToml(doc, text);
   }
-  if (doc.Format == "yaml") return readYamlStream(doc, text);
-  readToml(doc, text);
-  return std::nullopt;
 }
 
 void postPass(Document& doc) {
@@ -104,23 +102,12 @@ Document parseBytes(std::string_view path, std::string_view data, ByteBlock* own
     return doc;
   }
 
-  std::optional<ValueTree> tree;
   try {
-    tree = runReader(doc, text);
+    runReader(doc, text);
     if (owned != nullptr) *owned = ByteBlock();
   } catch (const ReadError& error) {
     failed(error);
     return doc;
-  }
-  if (tree) {
-    // The readers counted the tree's values: one entry each, at most.
-    doc.Entries.reserve(std::size_t(std::min<std::int64_t>(tree->nodes, std::int64_t(limits::entries))));
-    try {
-      doc.Normalize(std::move(tree->value));
-    } catch (const ReadError&) {
-      structureTooLarge(doc);
-    }
-    tree.reset();  // the entries are all that is kept; free the tree before the post-pass
   }
   postPass(doc);
   return doc;

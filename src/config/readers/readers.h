@@ -1,8 +1,8 @@
 // The entry points of the five readers as the parse driver calls them. Each
 // reads the text that passed the size and encoding checks (byte-order mark
-// dropped) and stops by throwing ReadError. The INI, JSON and TOML readers add
-// their entries to the document themselves; the YAML reader returns a tree
-// for Normalize, and readJsonText the JSON reading as one.
+// dropped) and stops by throwing ReadError. The readers add their entries to the
+// document themselves; readJsonText returns the JSON reading as a tree for
+// Normalize.
 // Every entry is placed where its key stands (Entry::Line, Entry::Column),
 // a tree's values carrying the place to Normalize.
 // The .env reader and its reference diagnosis: env_reader.h,
@@ -29,8 +29,9 @@ struct ValueTree {
 ValueTree readJsonText(Document& doc, std::string_view text);
 
 // The first document of the stream (an empty map when there is none); a
-// second document is an error.
-ValueTree readYamlStream(Document& doc, std::string_view text);
+// second document is an error. Entries past the limit are not added; the
+// document then tells so (structureTooLarge) and keeps the entries before.
+void readYaml(Document& doc, std::string_view text);
 
 // The top-level table of a TOML 1.0 file. Entries past the depth limit are
 // not added; the document then tells so (structureTooLarge) and keeps the

@@ -20,6 +20,13 @@ namespace varnel::config {
 // exactly as it would on the whole tree, and stored nodes stay bounded.
 const std::size_t YamlStream::nodeBudget = 2 * std::size_t(limits::nodes) + 3;
 
+static_assert(sizeof(YamlNode) <= 72, "a node takes room for each of a document's values");
+
+bool liesWithin(std::string_view text, std::string_view buffer) {
+  const std::less<const char*> before;  // a total order, even across unrelated buffers
+  return !before(text.data(), buffer.data()) && !before(buffer.data() + buffer.size(), text.data() + text.size());
+}
+
 namespace {
 
 constexpr std::string_view coreTagPrefix = "tag:yaml.org,2002:";
@@ -36,21 +43,16 @@ void ignoreOutput(fy_diag*, void*, const char*, std::size_t) {}
 // line has none, at the end of a file without a final line feed. A block
 // scalar's value ends with a line break only where the file has one after
 // its last content character; keep chomping already follows that rule.
-std::string_view withoutMissingLineBreak(std::string_view value, fy_token* token, const fy_mark* end,
+std::string_view withoutMissingLineBreak(std::string_view value, fy_scalar_style style, fy_event& event,
                                          std::string_view input) {
-  const fy_scalar_style style = fy_token_scalar_style(token);
-  if ((style != FYSS_LITERAL && style != FYSS_FOLDED) || !value.ends_with('\n') || !end) return value;
+  if ((style != FYSS_LITERAL && style != FYSS_FOLDED) || !value.ends_with('\n')) return value;
+  const fy_mark* end = fy_event_end_mark(&event);
+  if (!end) return value;
   std::size_t at = std::min(end->input_pos, input.size());
   while (at > 0 && (input[at - 1] == ' ' || input[at - 1] == '\t')) --at;
   if (at > 0 && input[at - 1] != '\n' && input[at - 1] != '\r') value.remove_suffix(1);
   return value;
 }
-
-struct EventRelease {
-  fy_parser* parser;
-  void operator()(fy_event* event) const { fy_parser_event_free(parser, event); }
-};
-using EventPtr = std::unique_ptr<fy_event, EventRelease>;
 
 }  // namespace
 
@@ -67,9 +69,9 @@ class YamlDocumentBuilder {
       dropFromHere();
       return nullptr;
     }
-    YamlNode& node = document.nodes_.emplace_back(document.memory_.get());
+    YamlNode& node = document.nodes_.emplace_back();
     node.kind = kind;
-    node.line = line;
+    node.line = std::int32_t(line);
     node.column = column;
     if (open_.empty()) {
       if (!document.root_) document.root_ = &node;
@@ -81,13 +83,7 @@ class YamlDocumentBuilder {
 
   // A view of `text` that lives as long as the document: the input itself
   // when the text stands there as it is, else a copy.
-  std::string_view keep(std::string_view text) {
-    const std::less<const char*> before;  // a total order, even across unrelated buffers
-    if (!before(text.data(), input_.data()) && !before(input_.data() + input_.size(), text.data() + text.size())) {
-      return text;
-    }
-    return copy(text);
-  }
+  std::string_view keep(std::string_view text) { return liesWithin(text, input_) ? text : copy(text); }
 
   std::string_view copy(std::string_view text) {
     char* out = static_cast<char*>(document.memory_->allocate(text.size(), 1));
@@ -95,18 +91,15 @@ class YamlDocumentBuilder {
     return {out, text.size()};
   }
 
-  // "tag:yaml.org,2002:int" is written "!!int"; other tags stay as resolved.
   // The non-specific tag "!" leaves a node its kind's own tag.
-  std::string_view tag(fy_token* token, std::string_view implied) {
-    const std::string_view full = tokenText(token);
-    if (full == "!") return implied;
-    if (!full.starts_with(coreTagPrefix)) return keep(full);
-    return copy("!!" + std::string(full.substr(coreTagPrefix.size())));
+  std::string_view tag(const YamlEvent& event, std::string_view implied) {
+    if (!event.tagged || event.tag == "!") return implied;
+    return keep(event.tag);
   }
 
-  std::string_view scalarTag(fy_token* tagToken, fy_token* value, std::string_view text) {
-    if (tagToken) return tag(tagToken, yamlTag::str);
-    if (fy_token_scalar_style(value) != FYSS_PLAIN) return yamlTag::str;
+  std::string_view scalarTag(const YamlEvent& event, std::string_view text) {
+    if (event.tagged) return tag(event, yamlTag::str);
+    if (!event.plain) return yamlTag::str;
     return resolvePlainTag(text);
   }
 
@@ -119,19 +112,25 @@ class YamlDocumentBuilder {
     const Open last = open_.back();
     open_.pop_back();
     const auto first = children_.begin() + std::ptrdiff_t(last.firstChild);
-    if (last.node) last.node->content.assign(first, children_.end());
+    if (last.node) {
+      const std::size_t count = std::size_t(children_.end() - first);
+      auto* stored = static_cast<const YamlNode**>(
+          document.memory_->allocate(count * sizeof(const YamlNode*), alignof(const YamlNode*)));
+      std::copy(first, children_.end(), stored);
+      last.node->content = {stored, count};
+    }
     children_.erase(first, children_.end());
   }
 
-  void anchor(fy_token* token, YamlNode* node) {
-    if (!token) return;
+  void anchor(std::string_view name, YamlNode* node) {
+    if (name.empty()) return;
     if (node) node->anchored = true;  // null when over the node budget
-    anchors_[std::string(tokenText(token))] = node;
+    anchors_[std::string(name)] = node;
   }
 
   // The anchored node, null when it was dropped; false when never anchored.
-  bool resolve(fy_token* token, const YamlNode*& target) const {
-    const auto found = anchors_.find(std::string(tokenText(token)));
+  bool resolve(std::string_view name, const YamlNode*& target) const {
+    const auto found = anchors_.find(std::string(name));
     if (found == anchors_.end()) return false;
     target = found->second;
     return true;
@@ -199,59 +198,126 @@ void YamlStream::fail() {
   throw ReadError::syntaxAtLine("YAML syntax error", line);
 }
 
+YamlStream::~YamlStream() {
+  if (event_) fy_parser_event_free(parser_.get(), event_);
+}
+
+namespace {
+
+YamlEventKind kindOf(fy_event_type type) {
+  switch (type) {
+    case FYET_DOCUMENT_START: return YamlEventKind::documentStart;
+    case FYET_DOCUMENT_END: return YamlEventKind::documentEnd;
+    case FYET_STREAM_END: return YamlEventKind::streamEnd;
+    case FYET_MAPPING_START: return YamlEventKind::mappingStart;
+    case FYET_MAPPING_END: return YamlEventKind::mappingEnd;
+    case FYET_SEQUENCE_START: return YamlEventKind::sequenceStart;
+    case FYET_SEQUENCE_END: return YamlEventKind::sequenceEnd;
+    case FYET_SCALAR: return YamlEventKind::scalar;
+    case FYET_ALIAS: return YamlEventKind::alias;
+    default: return YamlEventKind::other;
+  }
+}
+
+}  // namespace
+
+bool YamlStream::read(YamlEvent& out) {
+  if (event_) fy_parser_event_free(parser_.get(), event_);
+  event_ = fy_parser_parse(parser_.get());
+  if (!event_) {
+    if (fy_parser_get_stream_error(parser_.get())) fail();
+    return false;
+  }
+  fy_event& e = *event_;
+  if (const fy_mark* mark = fy_event_start_mark(&e)) {
+    lastLine_ = mark->line + 1;
+    lastColumn_ = mark->column + 1 - (afterIndicator(e, *mark) ? 1 : 0);
+  }
+  out = YamlEvent{kindOf(e.type), lastLine_, lastColumn_, false, {}, {}, {}, false};
+  fy_token* tag = nullptr;
+  fy_token* anchor = nullptr;
+  switch (e.type) {
+    case FYET_MAPPING_START:
+      tag = e.mapping_start.tag;
+      anchor = e.mapping_start.anchor;
+      break;
+    case FYET_SEQUENCE_START:
+      tag = e.sequence_start.tag;
+      anchor = e.sequence_start.anchor;
+      break;
+    case FYET_SCALAR: {
+      tag = e.scalar.tag;
+      anchor = e.scalar.anchor;
+      const fy_scalar_style style = fy_token_scalar_style(e.scalar.value);
+      out.value = withoutMissingLineBreak(tokenText(e.scalar.value), style, e, input_);
+      out.plain = style == FYSS_PLAIN;
+      break;
+    }
+    case FYET_ALIAS: out.value = tokenText(e.alias.anchor); break;
+    default: break;
+  }
+  if (anchor) out.anchor = tokenText(anchor);
+  if (tag) {
+    out.tagged = true;
+    // "tag:yaml.org,2002:int" is written "!!int"; other tags stay as resolved.
+    out.tag = tokenText(tag);
+    if (out.tag.starts_with(coreTagPrefix)) {
+      tag_.assign("!!").append(out.tag.substr(coreTagPrefix.size()));
+      out.tag = tag_;
+    }
+  }
+  return true;
+}
+
+bool YamlStream::anotherDocument() {
+  YamlEvent event;
+  while (read(event)) {
+    if (event.kind == YamlEventKind::documentStart) return true;
+    if (event.kind == YamlEventKind::streamEnd) return false;
+  }
+  return false;
+}
+
 std::optional<YamlDocument> YamlStream::next() {
   std::optional<YamlDocumentBuilder> builder;
-  for (;;) {
-    EventPtr event(fy_parser_parse(parser_.get()), EventRelease{parser_.get()});
-    if (!event) {
-      if (fy_parser_get_stream_error(parser_.get())) fail();
-      return std::nullopt;
-    }
-    if (const fy_mark* mark = fy_event_start_mark(event.get())) {
-      lastLine_ = mark->line + 1;
-      lastColumn_ = mark->column + 1 - (afterIndicator(*event, *mark) ? 1 : 0);
-    }
-    fy_event& e = *event;
-    switch (e.type) {
-      case FYET_DOCUMENT_START: builder.emplace(input_); break;
-      case FYET_DOCUMENT_END:
+  YamlEvent e;
+  while (read(e)) {
+    switch (e.kind) {
+      case YamlEventKind::documentStart: builder.emplace(input_); break;
+      case YamlEventKind::documentEnd:
         if (builder) return std::move(builder->document);
         break;
-      case FYET_STREAM_END: return std::nullopt;
-      case FYET_MAPPING_START:
-      case FYET_SEQUENCE_START: {
-        const bool mapping = e.type == FYET_MAPPING_START;
-        fy_token* tag = mapping ? e.mapping_start.tag : e.sequence_start.tag;
-        const std::string_view implied = mapping ? yamlTag::map : yamlTag::seq;
-        YamlNode* node = builder->add(mapping ? YamlKind::mapping : YamlKind::sequence, lastLine_, lastColumn_);
-        if (node) node->tag = tag ? builder->tag(tag, implied) : implied;
-        builder->anchor(mapping ? e.mapping_start.anchor : e.sequence_start.anchor, node);
+      case YamlEventKind::streamEnd: return std::nullopt;
+      case YamlEventKind::mappingStart:
+      case YamlEventKind::sequenceStart: {
+        const bool mapping = e.kind == YamlEventKind::mappingStart;
+        YamlNode* node = builder->add(mapping ? YamlKind::mapping : YamlKind::sequence, e.line, e.column);
+        if (node) node->tag = builder->tag(e, mapping ? yamlTag::map : yamlTag::seq);
+        builder->anchor(e.anchor, node);
         builder->open(node);
         break;
       }
-      case FYET_MAPPING_END:
-      case FYET_SEQUENCE_END: builder->close(); break;
-      case FYET_SCALAR: {
-        YamlNode* node = builder->add(YamlKind::scalar, lastLine_, lastColumn_);
+      case YamlEventKind::mappingEnd:
+      case YamlEventKind::sequenceEnd: builder->close(); break;
+      case YamlEventKind::scalar: {
+        YamlNode* node = builder->add(YamlKind::scalar, e.line, e.column);
         if (node) {
-          const std::string_view text = tokenText(e.scalar.value);
-          node->value = builder->keep(withoutMissingLineBreak(text, e.scalar.value, fy_event_end_mark(&e), input_));
-          node->tag = builder->scalarTag(e.scalar.tag, e.scalar.value, node->value);
+          node->value = builder->keep(e.value);
+          node->tag = builder->scalarTag(e, node->value);
         }
-        builder->anchor(e.scalar.anchor, node);
+        builder->anchor(e.anchor, node);
         break;
       }
-      case FYET_ALIAS: {
+      case YamlEventKind::alias: {
         const YamlNode* target = nullptr;
-        if (!builder->resolve(e.alias.anchor, target)) {
-          throw ReadError::syntaxAtLine("undefined YAML alias", lastLine_);
-        }
-        if (YamlNode* node = builder->add(YamlKind::alias, lastLine_, lastColumn_)) node->target = target;
+        if (!builder->resolve(e.value, target)) throw ReadError::syntaxAtLine("undefined YAML alias", e.line);
+        if (YamlNode* node = builder->add(YamlKind::alias, e.line, e.column)) node->target = target;
         break;
       }
-      default: break;
+      case YamlEventKind::other: break;
     }
   }
+  return std::nullopt;
 }
 
 }  // namespace varnel::config

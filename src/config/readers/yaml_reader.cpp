@@ -1,13 +1,18 @@
 #include "readers/yaml_reader.h"
 
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "model/key_path.h"
 #include "model/limits.h"
 #include "model/messages.h"
 #include "model/read_error.h"
-#include "readers/map_builder.h"
+#include "model/value_text.h"
 #include "readers/readers.h"
+#include "readers/yaml_event_entries.h"
+#include "readers/yaml_members.h"
 #include "readers/yaml_null_items.h"
 #include "readers/yaml_scalars.h"
 
@@ -26,80 +31,6 @@ void checkComplete(const YamlNode& node) {
   if (node.truncated) throw ReadError(ReadFailure::limit, "too many entries");
 }
 
-// Where the entry a value makes is defined. What an alias expands to takes
-// the place of the entry that uses the alias, all the way down.
-struct Origin {
-  std::int32_t line = 0;
-  std::int32_t column = 0;
-  bool expanded = false;  // read through an alias
-};
-
-Origin originOf(const YamlNode& node) { return {std::int32_t(node.line), node.column, false}; }
-
-// The origin of a child whose own place is `own`'s.
-Origin childOrigin(const Origin& parent, const YamlNode& own) {
-  return parent.expanded ? parent : originOf(own);
-}
-
-GenericValue readValue(Document& doc, const YamlNode& node, const PendingPath& where, std::int64_t depth,
-                       YamlVisit& visiting, std::int64_t& nodes, const Origin& origin);
-
-GenericList readSequence(Document& doc, const YamlNode& node, const PendingPath& where, std::int64_t depth,
-                         YamlVisit& visiting, std::int64_t& nodes, const Origin& origin) {
-  const std::string path = where.text();
-  GenericList list;
-  list.reserve(node.content.size());
-  for (const YamlNode* item : node.content) {
-    list.push_back(
-        readValue(doc, *item, PendingPath(path, list.size()), depth + 1, visiting, nodes, childOrigin(origin, *item)));
-  }
-  checkComplete(node);
-  return list;
-}
-
-GenericMap readMapping(Document& doc, const YamlNode& node, const PendingPath& where, std::int64_t depth,
-                       YamlVisit& visiting, std::int64_t& nodes, const Origin& origin) {
-  const std::string path = where.text();
-  MapBuilder members;
-  members.reserve(node.content.size() / 2);
-  for (std::size_t i = 0; i + 1 < node.content.size(); i += 2) {
-    const YamlNode& key = *node.content[i];
-    if (key.tag == yamlTag::merge) throw ReadError(ReadFailure::yamlMergeKey, "YAML merge unsupported");
-    if (key.kind != YamlKind::scalar || key.tag != yamlTag::str)
-      throw ReadError(ReadFailure::syntax, "YAML keys must be strings");
-    bool repeated = false;
-    GenericValue& value = members.member(key.value, repeated).second;
-    if (repeated) {
-      doc.Issue(Severity::warning, Code::duplicate, Child(path, key.value), key.line, Message::duplicateKey);
-    }
-    value = readValue(doc, *node.content[i + 1], PendingPath(path, key.value), depth + 1, visiting, nodes,
-                      childOrigin(origin, key));
-  }
-  checkComplete(node);
-  return std::move(members).take();
-}
-
-GenericValue readScalar(const YamlNode& node) {
-  if (!isKnownScalarTag(node.tag)) throw ReadError(ReadFailure::syntax, "unsupported YAML tag");
-  std::optional<GenericValue> value = decodeScalar(node.tag, node.value);
-  if (!value) {
-    throw ReadError::syntaxAtLine("cannot decode " + std::string(node.tag) + " scalar", node.line);
-  }
-  return std::move(*value);
-}
-
-GenericValue readNode(Document& doc, const YamlNode& node, const PendingPath& where, std::int64_t depth,
-                      YamlVisit& visiting, std::int64_t& nodes, const Origin& origin) {
-  switch (node.kind) {
-    case YamlKind::sequence: return readSequence(doc, node, where, depth, visiting, nodes, origin);
-    case YamlKind::mapping: return readMapping(doc, node, where, depth, visiting, nodes, origin);
-    case YamlKind::scalar: return readScalar(node);
-    case YamlKind::alias:
-      return readValue(doc, *node.target, where, depth + 1, visiting, nodes, {origin.line, origin.column, true});
-  }
-  throw ReadError(ReadFailure::syntax, "unsupported YAML node");
-}
-
 // Keeps a node in the set under visit for as long as it is being read.
 class Visit {
  public:
@@ -115,46 +46,205 @@ class Visit {
   const YamlNode* node_;
 };
 
-GenericValue readValue(Document& doc, const YamlNode& node, const PendingPath& where, std::int64_t depth,
-                       YamlVisit& visiting, std::int64_t& nodes, const Origin& origin) {
-  if (++nodes > limits::nodes) throw ReadError(ReadFailure::limit, "too many entries");
-  if (depth > limits::depth) throw ReadError(ReadFailure::limit, "too many levels");
-  // Only an anchored container can be reached again through an alias, so
-  // only those need to be in the set under visit.
-  std::optional<Visit> visit;
-  if (node.anchored && node.kind != YamlKind::scalar) visit.emplace(visiting, node);
-  GenericValue value = readNode(doc, node, where, depth, visiting, nodes, origin);
-  value.line = origin.line;
-  value.column = origin.column;
-  return value;
-}
+// The step from a container to one of its values, taken into the path only
+// when the value is a container itself: only mappings name their path, in
+// duplicate-key warnings.
+struct Step {
+  std::string_view member;
+  std::size_t index = 0;
+  bool element = false;
+  bool top = false;
+};
+
+// The check, in file order.
+class TreeCheck {
+ public:
+  TreeCheck(Document& doc, YamlVisit& visiting, std::int64_t& nodes) : doc_(doc), visiting_(visiting), nodes_(nodes) {
+    path_.reserve(256);
+  }
+
+  void value(const YamlNode& node, const Step& step, std::int64_t depth) {
+    if (++nodes_ > limits::nodes) throw ReadError(ReadFailure::limit, "too many entries");
+    if (depth > limits::depth) throw ReadError(ReadFailure::limit, "too many levels");
+    // Only an anchored container can be reached again through an alias, so
+    // only those need to be in the set under visit.
+    std::optional<Visit> visit;
+    if (node.anchored && node.kind != YamlKind::scalar) visit.emplace(visiting_, node);
+    switch (node.kind) {
+      case YamlKind::sequence: sequence(node, step, depth); break;
+      case YamlKind::mapping: mapping(node, step, depth); break;
+      case YamlKind::scalar: scalar(node); break;
+      case YamlKind::alias: value(*node.target, step, depth + 1); break;
+    }
+  }
+
+ private:
+  void enter(const Step& step) {
+    if (step.top) return;
+    if (step.element) {
+      appendElement(path_, step.index);
+    } else {
+      appendChild(path_, step.member);
+    }
+  }
+
+  void sequence(const YamlNode& node, const Step& step, std::int64_t depth) {
+    const std::size_t length = path_.size();
+    enter(step);
+    for (std::size_t i = 0; i < node.content.size(); ++i) value(*node.content[i], {{}, i, true, false}, depth + 1);
+    checkComplete(node);
+    path_.resize(length);
+  }
+
+  void mapping(const YamlNode& node, const Step& step, std::int64_t depth) {
+    const std::size_t length = path_.size();
+    enter(step);
+    const std::size_t from = order_.size();
+    appendByName(node, order_);
+    const std::size_t flags = repeats_.size();
+    appendRepeats(node, order_, from, repeats_);
+    order_.resize(from);
+    for (std::size_t i = 0; i + 1 < node.content.size(); i += 2) {
+      const YamlNode& key = *node.content[i];
+      if (key.tag == yamlTag::merge) throw ReadError(ReadFailure::yamlMergeKey, "YAML merge unsupported");
+      if (key.kind != YamlKind::scalar || key.tag != yamlTag::str)
+        throw ReadError(ReadFailure::syntax, "YAML keys must be strings");
+      if (repeats_[flags + i / 2]) {
+        doc_.Issue(Severity::warning, Code::duplicate, Child(path_, key.value), key.line, Message::duplicateKey);
+      }
+      value(*node.content[i + 1], {key.value, 0, false, false}, depth + 1);
+    }
+    repeats_.resize(flags);
+    checkComplete(node);
+    path_.resize(length);
+  }
+
+  static void scalar(const YamlNode& node) {
+    if (!isKnownScalarTag(node.tag)) throw ReadError(ReadFailure::syntax, "unsupported YAML tag");
+    if (node.tag != yamlTag::str && !decodeScalar(node.tag, node.value)) {
+      throw ReadError::syntaxAtLine("cannot decode " + std::string(node.tag) + " scalar", node.line);
+    }
+  }
+
+  Document& doc_;
+  YamlVisit& visiting_;
+  std::int64_t& nodes_;
+  std::string path_;  // of the innermost container being checked
+  std::vector<std::uint32_t> order_;
+  std::vector<bool> repeats_;  // of the mappings being checked, one segment each
+};
+
+// Where the entry a value makes is defined. What an alias expands to takes
+// the place of the entry that uses the alias, all the way down.
+struct Origin {
+  std::int32_t line = 0;
+  std::int32_t column = 0;
+  bool expanded = false;  // read through an alias
+};
+
+Origin originOf(const YamlNode& node) { return {std::int32_t(node.line), node.column, false}; }
+
+// The origin of a child whose own place is `own`'s.
+Origin childOrigin(const Origin& parent, const YamlNode& own) { return parent.expanded ? parent : originOf(own); }
+
+// The entries of a checked tree, depth first, each mapping's names in byte
+// order. The path of the value being visited grows and shrinks in one buffer.
+class EntryWalk {
+ public:
+  explicit EntryWalk(Document& doc) : doc_(doc) { path_.reserve(256); }
+
+  void entry(const YamlNode& node, std::int64_t depth, const Origin& origin) {
+    char count[32];
+    switch (node.kind) {
+      case YamlKind::mapping: {
+        const std::size_t from = order_.size();
+        appendByName(node, order_);
+        keepLastOfEachName(node, order_, from);
+        const std::size_t members = order_.size() - from;
+        // The top-level mapping is the document itself, unless it is empty.
+        if (!path_.empty() || members == 0) add(ValueType::object, itemsText(members, count), depth, origin);
+        const std::size_t length = path_.size();
+        for (std::size_t k = from; k < from + members; ++k) {
+          const std::uint32_t key = order_[k];  // read by index: nested mappings append to the list
+          appendChild(path_, node.content[key]->value);
+          entry(*node.content[key + 1], depth + 1, childOrigin(origin, *node.content[key]));
+          path_.resize(length);
+        }
+        order_.resize(from);
+        return;
+      }
+      case YamlKind::sequence: {
+        add(ValueType::array, itemsText(node.content.size(), count), depth, origin);
+        const std::size_t length = path_.size();
+        for (std::size_t i = 0; i < node.content.size(); ++i) {
+          appendElement(path_, i);
+          entry(*node.content[i], depth + 1, childOrigin(origin, *node.content[i]));
+          path_.resize(length);
+        }
+        return;
+      }
+      case YamlKind::scalar: {
+        const std::optional<ScalarEntry> scalar = scalarEntry(node.tag, node.value);
+        if (scalar) add(scalar->type, scalar->shown(), depth, origin);
+        return;
+      }
+      case YamlKind::alias: entry(*node.target, depth, {origin.line, origin.column, true}); return;
+    }
+  }
+
+  void add(ValueType type, std::string_view value, std::int64_t depth, const Origin& origin) {
+    doc_.Add(shownPath(path_), type, value, depth);
+    Entry& added = doc_.Entries.back();
+    added.Line = origin.line;
+    added.Column = origin.column;
+  }
+
+ private:
+  Document& doc_;
+  std::string path_;
+  std::vector<std::uint32_t> order_;  // of the mappings being walked, one segment each
+};
 
 }  // namespace
 
-GenericValue yamlValue(Document& doc, const YamlNode& node, const std::string& path, std::int64_t depth,
-                       YamlVisit& visiting, std::int64_t& nodes) {
-  return readValue(doc, node, PendingPath(path), depth, visiting, nodes, originOf(node));
+void checkYamlTree(Document& doc, const YamlNode& root, YamlVisit& visiting, std::int64_t& nodes) {
+  TreeCheck(doc, visiting, nodes).value(root, {{}, 0, false, true}, 0);
 }
 
-ValueTree readYamlStream(Document& doc, std::string_view text) {
+void addYamlEntries(Document& doc, const YamlNode& root) { EntryWalk(doc).entry(root, 0, originOf(root)); }
+
+void readYaml(Document& doc, std::string_view text) {
   const std::optional<std::string> withNulls = explicitNullItems(text);
-  YamlStream stream(withNulls ? std::string_view(*withNulls) : text);
+  const std::string_view input = withNulls ? std::string_view(*withNulls) : text;
+  if (addEntriesFromEvents(doc, input)) return;
+  YamlStream stream(input);
   std::optional<YamlDocument> first = stream.next();
-  if (!first) return ValueTree{GenericMap{}, 0};
+  if (!first) {
+    // No document reads as an empty mapping.
+    char count[32];
+    EntryWalk(doc).add(ValueType::object, itemsText(0, count), 0, {});
+    return;
+  }
   YamlVisit visiting;
   std::int64_t nodes = 0;
-  GenericValue value = yamlValue(doc, first->root(), "", 0, visiting, nodes);
-  first.reset();
+  checkYamlTree(doc, first->root(), visiting, nodes);
+  // A failing second document is still a second document.
   bool another = true;
   try {
-    another = stream.next().has_value();
+    another = stream.anotherDocument();
   } catch (const ReadError&) {
-    // A failing second document is still a second document.
   }
-  if (another)
+  if (another) {
     throw ReadError(ReadFailure::multipleYamlDocuments,
                     "multiple YAML documents are not supported; inspect each document separately");
-  return ValueTree{std::move(value), nodes};
+  }
+  // One entry per node read, at most.
+  doc.Entries.reserve(doc.Entries.size() + std::size_t(std::min<std::int64_t>(nodes, std::int64_t(limits::entries))));
+  try {
+    addYamlEntries(doc, first->root());
+  } catch (const ReadError&) {
+    structureTooLarge(doc);
+  }
 }
 
 }  // namespace varnel::config

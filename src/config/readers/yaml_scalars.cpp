@@ -1,5 +1,6 @@
 #include "readers/yaml_scalars.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -228,7 +229,49 @@ std::optional<Instant> timestampValue(std::string_view t) {
 }
 
 // Only these first characters can start a text that is not a string.
-bool mayBeTyped(char c) { return isDigit(c) || std::string_view("~nNtTfF<+-.").find(c) != std::string_view::npos; }
+bool mayBeTyped(char c) {
+  switch (c) {
+    case '~':
+    case 'n':
+    case 'N':
+    case 't':
+    case 'T':
+    case 'f':
+    case 'F':
+    case '<':
+    case '+':
+    case '-':
+    case '.': return true;
+    default: return isDigit(c);
+  }
+}
+
+// A decimal integer written as it is shown: no sign but "-", no leading
+// zero or underscore, and few enough digits to fit 64 bits.
+bool isShownInteger(std::string_view t) {
+  const std::string_view digits = t.starts_with('-') ? t.substr(1) : t;
+  if (digits.empty() || digits.size() > 18 || (digits[0] == '0' && t.size() > 1)) return false;
+  return std::all_of(digits.begin(), digits.end(), isDigit);
+}
+
+ScalarEntry made(ValueType type, std::string text) { return ScalarEntry{type, {}, std::move(text), true}; }
+
+ScalarEntry nullEntry() { return ScalarEntry{ValueType::null, "null", {}, false}; }
+
+ScalarEntry boolEntry(bool value) { return ScalarEntry{ValueType::boolean, value ? "true" : "false", {}, false}; }
+
+// The entry of a decoded value of one of the six tags.
+std::optional<ScalarEntry> entryOf(GenericValue&& value) {
+  GenericValue::Data& data = value.data;
+  if (const bool* b = std::get_if<bool>(&data)) return boolEntry(*b);
+  if (const auto* i = std::get_if<std::int64_t>(&data)) return made(ValueType::number, std::to_string(*i));
+  if (const auto* u = std::get_if<std::uint64_t>(&data)) return made(ValueType::number, std::to_string(*u));
+  if (auto* n = std::get_if<JsonNumber>(&data)) return made(ValueType::number, std::move(n->literal));
+  if (const double* d = std::get_if<double>(&data)) return made(ValueType::number, formatFloat(*d));
+  if (const auto* t = std::get_if<Instant>(&data)) return made(ValueType::datetime, formatInstant(*t));
+  if (std::holds_alternative<Null>(data)) return nullEntry();
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -263,6 +306,27 @@ std::optional<GenericValue> decodeScalar(std::string_view tag, std::string_view 
     if (auto instant = timestampValue(text)) return *instant;
   }
   return std::nullopt;
+}
+
+std::optional<ScalarEntry> scalarEntry(std::string_view tag, std::string_view text) {
+  if (tag == yamlTag::str) return ScalarEntry{ValueType::string, text, {}, false};
+  std::optional<GenericValue> value = decodeScalar(tag, text);
+  if (!value) return std::nullopt;
+  return entryOf(std::move(*value));
+}
+
+std::optional<ScalarEntry> plainScalarEntry(std::string_view text) {
+  const ScalarEntry string{ValueType::string, text, {}, false};
+  if (text.empty()) return nullEntry();
+  if (!mayBeTyped(text[0])) return string;
+  if (isNullText(text)) return nullEntry();
+  if (const std::optional<bool> b = boolValue(text)) return boolEntry(*b);
+  if (text == "<<") return std::nullopt;
+  if (isShownInteger(text)) return ScalarEntry{ValueType::number, text, {}, false};
+  if (std::optional<GenericValue> integer = intValue(text)) return entryOf(std::move(*integer));
+  if (const std::optional<double> d = floatValue(text)) return made(ValueType::number, formatFloat(*d));
+  if (const std::optional<Instant> t = timestampValue(text)) return made(ValueType::datetime, formatInstant(*t));
+  return string;
 }
 
 }  // namespace varnel::config

@@ -16,9 +16,11 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "model/generic_value.h"
+#include "model/messages.h"
 
 namespace varnel::config {
 
@@ -44,5 +46,25 @@ std::string_view resolvePlainTag(std::string_view text);
 // is midnight). Empty when the text does not fit the tag or the tag is not
 // one of the six.
 std::optional<GenericValue> decodeScalar(std::string_view tag, std::string_view text);
+
+// A scalar as its entry shows it: type and text. The text is `text` itself
+// for strings and words, else made: integers and floats in their canonical
+// form, timestamps in UTC.
+struct ScalarEntry {
+  ValueType type = ValueType::string;
+  std::string_view text;  // when not made: a view of the scalar or a fixed word
+  std::string made;
+  bool isMade = false;
+  std::string_view shown() const { return isMade ? std::string_view(made) : text; }
+};
+
+// The entry of `text` under one of the six scalar tags; empty under the same
+// conditions as decodeScalar.
+std::optional<ScalarEntry> scalarEntry(std::string_view tag, std::string_view text);
+
+// The entry of an untagged plain scalar: scalarEntry under the tag that
+// resolvePlainTag gives, with the text decoded once. Empty for a lone "<<",
+// which resolves to "!!merge".
+std::optional<ScalarEntry> plainScalarEntry(std::string_view text);
 
 }  // namespace varnel::config
