@@ -1,5 +1,6 @@
 #include "model/huge_pages.h"
 
+#include <stdlib.h>
 #include <sys/mman.h>
 
 namespace varnel::config {
@@ -16,8 +17,10 @@ void* allocateLarge(std::size_t bytes) {
     if (small == nullptr) throw std::bad_alloc();
     return small;
   }
-  void* block = std::aligned_alloc(hugePage, bytes);
-  if (block == nullptr) throw std::bad_alloc();
+  // posix_memalign, not aligned_alloc: the size need not be a multiple of
+  // the alignment.
+  void* block = nullptr;
+  if (posix_memalign(&block, hugePage, bytes) != 0) throw std::bad_alloc();
   // Only advice, and only for the whole huge pages the block fills: where
   // the system declines, and at the block's end, small pages serve.
   madvise(block, bytes / hugePage * hugePage, MADV_HUGEPAGE);
