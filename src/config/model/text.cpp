@@ -165,12 +165,6 @@ bool isUnicodeSpace(char32_t c) {
   }
 }
 
-namespace {
-
-bool isAsciiSpace(unsigned char b) { return b == ' ' || (b >= '\t' && b <= '\r'); }
-
-}  // namespace
-
 std::uint64_t byteOrderHead(std::string_view text) {
   unsigned char bytes[8] = {};
   std::memcpy(bytes, text.data(), std::min<std::size_t>(text.size(), sizeof bytes));
@@ -179,14 +173,9 @@ std::uint64_t byteOrderHead(std::string_view text) {
   return head;
 }
 
-std::string_view trimSpace(std::string_view text) {
+std::string_view trimDecodedSpace(std::string_view text) {
   std::size_t begin = 0;
   std::size_t end = text.size();
-  // ASCII ends are decided byte by byte; only a byte from 0x80 needs decoding.
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  while (begin < end && byte(begin) < 0x80 && isAsciiSpace(byte(begin))) ++begin;
-  while (end > begin && byte(end - 1) < 0x80 && isAsciiSpace(byte(end - 1))) --end;
-  if (begin == end || (byte(begin) < 0x80 && byte(end - 1) < 0x80)) return text.substr(begin, end - begin);
   char32_t c;
   while (begin < end) {
     const std::size_t n = decodeUtf8(text, begin, c);

@@ -28,7 +28,21 @@ std::string toUpperFull(std::string_view text);    // full upper-case mapping
 // Unicode White_Space: tab, LF, VT, FF, CR, space, U+0085, U+00A0, U+1680,
 // U+2000..U+200A, U+2028, U+2029, U+202F, U+205F, U+3000.
 bool isUnicodeSpace(char32_t codePoint);
-std::string_view trimSpace(std::string_view text);
+constexpr bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// trimSpace's work once an end of the text lies outside ASCII.
+std::string_view trimDecodedSpace(std::string_view text);
+
+// Without the Unicode White_Space at either end. ASCII ends, by far the
+// most common, are trimmed here, inline, as readers call this once a line;
+// only an end outside ASCII needs decoding.
+inline std::string_view trimSpace(std::string_view text) {
+  while (!text.empty() && isAsciiSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isAsciiSpace(text.back())) text.remove_suffix(1);
+  const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+  if (text.empty() || (ascii(text.front()) && ascii(text.back()))) return text;
+  return trimDecodedSpace(text);
+}
 bool isBlank(std::string_view text);
 
 // The first eight bytes of `text` as one number that orders as the bytes do,

@@ -11,23 +11,8 @@ namespace {
 
 constexpr std::string_view tripleQuote = "\"\"\"";
 
-// The ASCII bytes trimSpace removes.
-bool asciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool ascii(char c) { return static_cast<unsigned char>(c) < 0x80; }
-
-// trimSpace, with ASCII white space, the common case, trimmed here: only
-// an end that is not ASCII needs decoding.
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && asciiSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && asciiSpace(text.back())) text.remove_suffix(1);
-  if (text.empty() || (ascii(text.front()) && ascii(text.back()))) return text;
-  return trimSpace(text);
-}
-
 // `text` from where trimSpace would have it begin.
 std::string_view trimLeft(std::string_view text) {
-  while (!text.empty() && asciiSpace(text.front())) text.remove_prefix(1);
-  if (text.empty() || ascii(text.front())) return text;
   const std::string_view trimmed = trimSpace(text);
   return trimmed.empty() ? trimmed : text.substr(std::size_t(trimmed.data() - text.data()));
 }
@@ -57,7 +42,7 @@ KeyName keyName(std::string_view line) {
   if (delimiter == std::string_view::npos) throw IniError("INI text that is neither a header nor an assignment");
   if (quote.empty()) {
     if (delimiter == 0) throw IniError("INI assignment without a key name");
-    key.name = trimmed(afterName.substr(0, delimiter));
+    key.name = trimSpace(afterName.substr(0, delimiter));
   }
   key.rest = afterName.substr(delimiter + 1);
   return key;
@@ -173,7 +158,7 @@ std::string_view IniLines::continuedValue(std::string_view first) {
   while (!value.empty() && value.back() == '\\') {
     value.pop_back();
     if (!take(line)) break;
-    const std::string_view more = trimmed(line);
+    const std::string_view more = trimSpace(line);
     if (more.empty()) break;
     value.append(more);
   }
@@ -181,7 +166,7 @@ std::string_view IniLines::continuedValue(std::string_view first) {
 }
 
 std::string_view IniLines::readValue(std::string_view rest) {
-  const std::string_view value = trimmed(rest);
+  const std::string_view value = trimSpace(rest);
   // A quoted value keeps the blanks at its end: they may lie inside the quotes.
   const std::string_view quoted = rest.substr(std::size_t(value.data() - rest.data()));
   if (value.starts_with(tripleQuote)) return quotedValue(quoted.substr(3), tripleQuote);
