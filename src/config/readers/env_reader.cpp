@@ -92,11 +92,15 @@ class Lines {
   bool done_ = false;
 };
 
+// A trimmed statement without the "export " some files put before it.
+std::string_view withoutExport(std::string_view statement) {
+  return statement.starts_with("export ") ? trimmed(statement.substr(7)) : statement;
+}
+
 // The name a line assigns, if it is an assignment: what the line walk
 // will look up.
 std::string_view assignedName(std::string_view line) {
-  std::string_view t = trimmed(line);
-  if (t.starts_with("export ")) t = trimmed(t.substr(7));
+  const std::string_view t = withoutExport(trimmed(line));
   return trimmed(t.substr(0, t.find('=')));
 }
 
@@ -158,7 +162,7 @@ class EnvReader {
       doc_.AddEnvLine({}, n, !t.empty());
       return;
     }
-    if (t.size() >= 7 && t.starts_with("export ")) t = trimmed(t.substr(7));
+    t = withoutExport(t);
     const std::size_t eq = t.find('=');
     if (eq == std::string_view::npos) {
       doc_.Issue(Severity::error, Code::syntax, "", n, Message::expectedAssignment);
