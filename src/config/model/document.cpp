@@ -52,7 +52,8 @@ Document& Document::operator=(const Document& other) {
   return *this;
 }
 
-void Document::Add(std::string_view key, ValueType type, std::string_view value, std::int64_t depth) {
+void Document::Add(std::string_view key, ValueType type, std::string_view value, std::int64_t depth,
+                   KeyPlace place) {
   if (Entries.size() >= limits::entries) {
     throw ReadError(ReadFailure::limit,
                     "configuration exceeds " + std::to_string(limits::entries) + " normalized entries");
@@ -70,6 +71,8 @@ void Document::Add(std::string_view key, ValueType type, std::string_view value,
   entry.Depth = std::int32_t(depth);
   entry.Empty = countsAsEmpty(type, value);
   entry.Secret = !isContainer(type) && PossibleSecret(key, value);
+  entry.Line = place.Line;
+  entry.Column = place.Column;
   Entries.push_back(entry);
 }
 

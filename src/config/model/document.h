@@ -37,6 +37,13 @@ struct Entry {
   bool operator==(const Entry&) const = default;
 };
 
+// Where the key that defines an entry stands: line from 1, column in code
+// points from 1; 0 when unknown.
+struct KeyPlace {
+  std::int32_t Line = 0;
+  std::int32_t Column = 0;
+};
+
 // One finding about a file. Its texts are views like an Entry's; the
 // sentence is its message with the argument filled in (see Sentence).
 struct Diagnostic {
@@ -93,7 +100,7 @@ struct Document {
   // Appends one entry; the texts are copied. Throws ReadError("configuration
   // exceeds 100000 normalized entries") when the document is full; nothing is
   // appended then.
-  void Add(std::string_view key, ValueType type, std::string_view value, std::int64_t depth);
+  void Add(std::string_view key, ValueType type, std::string_view value, std::int64_t depth, KeyPlace place = {});
 
   // Replaces an entry's value, and its Empty and Secret marks with it.
   void SetValue(Entry& entry, std::string_view value);

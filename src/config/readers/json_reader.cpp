@@ -107,10 +107,7 @@ class TapeWalk {
   }
 
   void add(ValueType type, std::string_view value, std::int64_t depth, const JsonToken& at) {
-    doc_.Add(shownPath(path_), type, value, depth);
-    Entry& added = doc_.Entries.back();
-    added.Line = at.line;
-    added.Column = at.column;
+    doc_.Add(shownPath(path_), type, value, depth, {at.line, at.column});
   }
 
   void entry(std::uint32_t i, std::int64_t depth, const JsonToken& at) {

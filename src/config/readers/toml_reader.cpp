@@ -226,9 +226,7 @@ class TableWalk {
 
  private:
   void add(ValueType type, std::string_view value, std::int64_t depth, const toml::source_position& at) {
-    doc_.Add(shownPath(path_), type, value, depth);
-    doc_.Entries.back().Line = std::int32_t(at.line);
-    doc_.Entries.back().Column = std::int32_t(at.column);
+    doc_.Add(shownPath(path_), type, value, depth, {std::int32_t(at.line), std::int32_t(at.column)});
   }
 
   Document& doc_;

@@ -109,10 +109,7 @@ class EventWalk {
   }
 
   void add(ValueType type, std::string_view value, const Place& place) {
-    doc_.Add(shownPath(path_), type, value, place.depth);
-    Entry& added = doc_.Entries.back();
-    added.Line = place.line;
-    added.Column = place.column;
+    doc_.Add(shownPath(path_), type, value, place.depth, {place.line, place.column});
   }
 
   void scalar(const YamlEvent& event) {

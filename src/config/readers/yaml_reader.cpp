@@ -193,10 +193,7 @@ class EntryWalk {
   }
 
   void add(ValueType type, std::string_view value, std::int64_t depth, const Origin& origin) {
-    doc_.Add(shownPath(path_), type, value, depth);
-    Entry& added = doc_.Entries.back();
-    added.Line = origin.line;
-    added.Column = origin.column;
+    doc_.Add(shownPath(path_), type, value, depth, {origin.line, origin.column});
   }
 
  private:
