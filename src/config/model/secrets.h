@@ -7,6 +7,10 @@
 
 namespace varnel::config {
 
+// Which entries count as possible secrets: every one whose key names a
+// credential (broad), or only values that look like working credentials.
+enum class SecretDetection { broad, precise };
+
 // False for a blank value; otherwise true when the key path looks like a
 // credential name or the value looks like a credential.
 bool PossibleSecret(std::string_view key, std::string_view value);

@@ -61,11 +61,11 @@ void postPass(Document& doc) {
   doc.Issue(Severity::info, Code::summary, "", 0, Message::summary, std::to_string(doc.Entries.size()));
 }
 
-Document parseBytes(std::string_view path, std::string_view data, ByteBlock* owned) {
+Document parseBytes(std::string_view path, std::string_view data, ByteBlock* owned, const ParseOptions& options) {
   Document doc;
   doc.Name = std::string(lastPathElement(path));
   doc.Path = std::string(path);
-  doc.Format = Format(path);
+  doc.Format = options.format.empty() ? Format(path) : options.format;
   doc.SourceBytes = std::int64_t(data.size());
 
   if (doc.Format.empty()) {
@@ -117,8 +117,12 @@ Document parseBytes(std::string_view path, std::string_view data, ByteBlock* own
 
 void structureTooLarge(Document& doc) { doc.Issue(Severity::error, Code::limit, "", 0, Message::structuralLimits); }
 
-Document Parse(std::string_view path, std::string_view data) { return parseBytes(path, data, nullptr); }
+Document Parse(std::string_view path, std::string_view data, const ParseOptions& options) {
+  return parseBytes(path, data, nullptr, options);
+}
 
-Document ParseOwned(std::string_view path, ByteBlock&& data) { return parseBytes(path, data.view(), &data); }
+Document ParseOwned(std::string_view path, ByteBlock&& data, const ParseOptions& options) {
+  return parseBytes(path, data.view(), &data, options);
+}
 
 }  // namespace varnel::config

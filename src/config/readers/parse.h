@@ -12,6 +12,7 @@
 
 #include "model/byte_block.h"
 #include "model/document.h"
+#include "model/secrets.h"
 
 namespace varnel::config {
 
@@ -21,12 +22,22 @@ std::string_view lastPathElement(std::string_view path);
 // "env", "ini", "json", "yaml", "toml", or "" for an unsupported file name.
 std::string Format(std::string_view path);
 
+// How a file is read. The defaults give the standard reading; callers that
+// offer other readings (the command line, the preferences) set them here, and
+// the driver passes them down, so no reader looks at anything global.
+struct ParseOptions {
+  // A format word ("env", "ini", ...) that replaces the one the name gives.
+  std::string format;
+  SecretDetection secrets = SecretDetection::broad;
+  bool extended = false;
+};
+
 // `path` is stored as given; only its last element decides the format.
 // `data` is the whole file as read (at most 16 MiB are decoded).
-Document Parse(std::string_view path, std::string_view data);
+Document Parse(std::string_view path, std::string_view data, const ParseOptions& options = {});
 
 // The same, taking the bytes over: they are released as soon as the reader is
 // done with them, before entries are built, which keeps peak memory down.
-Document ParseOwned(std::string_view path, ByteBlock&& data);
+Document ParseOwned(std::string_view path, ByteBlock&& data, const ParseOptions& options = {});
 
 }  // namespace varnel::config
