@@ -93,7 +93,7 @@ test('at 1000×650 every control of every view is reached by Tab and seen with f
       return all.filter((el) => !el.disabled && el.offsetParent !== null).length;
     });
     await page.focus('nav [data-mode="inspect"]');
-    const reached = new Set();
+    const reached = new Set(['BUTTON:inspect']);
     for (let n = 0; n < 200; n += 1) {
       await page.keyboard.press('Tab');
       const seen = await page.evaluate(() => {

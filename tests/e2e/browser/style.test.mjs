@@ -24,6 +24,8 @@ for (const [theme, scheme, expected] of [
     const { page } = await session.open(t, { settingsFile: themed(theme) });
     await page.emulateMedia({ colorScheme: scheme });
     await page.waitForFunction((x) => document.documentElement.dataset.theme === x, theme);
+    // The page follows a change of the system's preference as it is told of it.
+    await page.waitForFunction((x) => getComputedStyle(document.body).backgroundColor === x, expected).catch(() => {});
     assert.equal(await background(page), expected);
     const colorScheme = await page.evaluate(() => getComputedStyle(document.documentElement).colorScheme);
     assert.equal(colorScheme, expected === light ? 'light' : 'dark');
