@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
     varnel::cli::finishOutput();
     return status;
   } catch (const varnel::cli::OutputError& e) {
+    if (e.readerGone()) varnel::cli::endAsClosedPipe();
     std::fprintf(stderr, "varnel-cli: cannot write output: %s\n", e.what());
     return varnel::cli::usageError;
   }

@@ -425,6 +425,51 @@ TEST(CliOutput, AFailedStandardOutputIsAnError) {
   }
 }
 
+// Outputs far beyond any buffer, for every command: each write fails, not
+// only the last flush.
+std::vector<std::string> largeOutputCommands(const varnel::test::TempFolder& folder) {
+  std::string many, few;
+  for (int i = 0; i < 40000; ++i) many += "KEY_" + std::to_string(i) + "=\n";
+  for (int i = 0; i < 10; ++i) few += "KEY_" + std::to_string(i) + "=1\n";
+  const std::string a = quoted(folder.write("many.env", many)), b = quoted(folder.write("few.env", few));
+  return {"inspect " + a,
+          "inspect --pretty " + a,
+          "compare " + a + " " + b,
+          "compare --format text " + a + " " + b,
+          "baseline " + a + " " + b,
+          "baseline --format text " + a + " " + b,
+          "report --format json " + a,
+          "report --format txt " + a,
+          "report --format html " + a,
+          "example " + a,
+          "check " + a,
+          "check --format json " + a,
+          "check --format sarif " + a};
+}
+
+TEST(CliOutput, ALargeOutputThatCannotBeWrittenIsAnErrorNeverACrash) {
+  const varnel::test::TempFolder folder;
+  for (const std::string& args : largeOutputCommands(folder)) {
+    const FullRun r = cliFull(args + " >/dev/full");
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_EQ(r.err, "varnel-cli: cannot write output: No space left on device\n") << args;
+  }
+}
+
+// With SIGPIPE ignored, as some runners start their children, a reader that
+// went away is no error to report: the command ends as the signal would have
+// ended it.
+TEST(CliOutput, AClosedPipeEndsTheCommandQuietly) {
+  const varnel::test::TempFolder folder;
+  for (const std::string& args : largeOutputCommands(folder)) {
+    const std::string status = folder / "status", err = folder / "err";
+    run("sh -c " + quoted("trap '' PIPE; { " + std::string(VARNEL_CLI) + " " + args + " 2>" + quoted(err) +
+                          "; echo $? >" + quoted(status) + "; } | true"));
+    EXPECT_EQ(varnel::test::readFile(status), "141\n") << args;
+    EXPECT_EQ(varnel::test::readFile(err), "") << args;
+  }
+}
+
 TEST(CliOutput, ABlankDestinationIsRefused) {
   varnel::test::TempFolder folder;
   folder.write(".env", "A=1\n");
