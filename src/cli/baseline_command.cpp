@@ -44,7 +44,7 @@ int baseline(const BaselineOptions& o) {
 Command addBaseline(CLI::App& cli) {
   auto o = std::make_shared<BaselineOptions>();
   CLI::App* command = cli.add_subcommand("baseline", "Compare an actual file with its baseline or template");
-  addViewOptions(*command, o->view);
+  addViewOptions(*command, o->view, config::baselineFilters());
   command->add_option("ACTUAL", o->actual, "The actual file, say .env")->required()->type_name("");
   command->add_option("BASELINE", o->baseline, "Its baseline or template, say .env.example")->required()->type_name("");
   command->footer(

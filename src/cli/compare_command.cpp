@@ -44,7 +44,7 @@ int compare(const CompareOptions& o) {
 Command addCompare(CLI::App& cli) {
   auto o = std::make_shared<CompareOptions>();
   CLI::App* command = cli.add_subcommand("compare", "Print the key matrix of the files");
-  addViewOptions(*command, o->view);
+  addViewOptions(*command, o->view, config::compareFilters());
   addPathOperands(*command, o->paths);
   command->footer(
       "Prints one JSON object with every row that matches the filter and the search, not one page.\n\n"

@@ -392,6 +392,29 @@ TEST(CliConventions, UsageErrorsSayWhatIsWrong) {
   }
 }
 
+// A misspelt filter would select nothing and hide every difference.
+TEST(CliConventions, AFilterTheViewDoesNotKnowIsRefusedWithTheNames) {
+  const std::string pair = view("actual.env") + " " + view("example.env");
+  for (const std::string command : {"compare", "baseline"}) {
+    for (const std::string bogus : {"bogus", "Errors", "sames"}) {
+      const FullRun r = cliFull(command + " --filter " + bogus + " " + pair);
+      EXPECT_EQ(r.status, 2) << command << " " << bogus;
+      EXPECT_EQ(r.out, "");
+      EXPECT_TRUE(contains(r.err, "unknown filter \"" + bogus + "\"; choose one of: all, errors, warnings, missing"))
+          << r.err;
+    }
+  }
+  EXPECT_TRUE(contains(cliFull("compare --filter bogus " + pair).err, ", possible secrets, error, type mismatch, same\n"));
+  EXPECT_TRUE(contains(cliFull("baseline --filter bogus " + pair).err,
+                       ", possible secrets, missing baseline key, type mismatch, unresolved reference, cyclic reference\n"));
+  for (const std::string known : {"all", "''", "same", "'type mismatch'", "warnings", "possible\\ secrets"}) {
+    EXPECT_NE(cliFull("compare --filter " + known + " " + pair).status, 2) << known;
+  }
+  for (const std::string known : {"'missing baseline key'", "present", "extra", "references", "different"}) {
+    EXPECT_NE(cliFull("baseline --filter " + known + " " + pair).status, 2) << known;
+  }
+}
+
 TEST(CliConventions, DoubleDashEndsTheOptions) {
   varnel::test::TempFolder folder;
   folder.write("-dash.env", "PORT=8080\n");
