@@ -9,6 +9,7 @@
 
 #include "cli/commands.h"
 #include "cli/process_memory.h"
+#include "cli/shared_options.h"
 #include "cli/standard_output.h"
 #include "model/text.h"
 #include "varnel_version.h"
@@ -40,6 +41,7 @@ void configure(CLI::App& cli) {
   // before the command is named as such first.
   cli.require_subcommand(0, 1);
   cli.failure_message(usageProblem);
+  cli.formatter(varnel::cli::operandsFormatter());
 }
 
 // A first word that names no command, said as such rather than as a

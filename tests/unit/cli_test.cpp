@@ -436,6 +436,21 @@ TEST(CliConventions, DoubleDashEndsTheOptions) {
   EXPECT_TRUE(contains(example.out, "\nPORT=8080\n")) << example.out;
 }
 
+TEST(CliConventions, DoubleDashEndsTheOptionsAfterPathsToo) {
+  varnel::test::TempFolder folder;
+  folder.write("-dash.env", "PORT=8080\n");
+  folder.write("safe.env", "HOST=a\n");
+  for (const std::string args : {"inspect safe.env -- -dash.env", "compare safe.env -- -dash.env",
+                                 "inspect --pretty safe.env -- -dash.env", "check safe.env -- -dash.env"}) {
+    const FullRun r = cliIn(folder.path(), args);
+    EXPECT_NE(r.status, 2) << args << "\n" << r.err;
+    EXPECT_TRUE(contains(r.out, "-dash.env") || contains(r.out, "2 files checked")) << args << "\n" << r.out;
+  }
+  const FullRun options = cliIn(folder.path(), "inspect safe.env -- --pretty");
+  EXPECT_EQ(options.status, 1) << "a path named --pretty, which does not exist";
+  EXPECT_TRUE(contains(options.out, "\"name\":\"--pretty\"")) << options.out;
+}
+
 TEST(CliOutput, AFailedStandardOutputIsAnError) {
   const std::string env = view("actual.env");
   for (const std::string& args : std::vector<std::string>{
