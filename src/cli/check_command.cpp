@@ -121,7 +121,7 @@ int check(const CheckOptions& o) {
   if (o.writeAccepted) return writeAccepted(checked, *o.writeAccepted);
   if (o.accepted) {
     try {
-      hideAccepted(checked.findings, readAccepted(app::absolutePath(*o.accepted).value_or(*o.accepted)));
+      hideAccepted(checked.findings, readAccepted(app::absolutePath(*o.accepted).value_or(*o.accepted)), checked.paths);
     } catch (const AcceptedError& e) {
       return refuse("check", e.what());
     }
