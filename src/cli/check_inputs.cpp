@@ -24,25 +24,35 @@ class Collector {
       inputs_.problems.push_back("cannot read " + path);
       return;
     }
-    if (taken_.insert(*absolute).second) inputs_.files.push_back({*absolute, standardInput});
+    addAbsolute(*absolute, standardInput);
   }
 
-  // A folder named: a link to one is followed, as any named path is.
+  // A folder named: a link to one is followed, as any named path is. Walked
+  // from its absolute path, every path found is absolute already.
   void walkFolder(const std::string& folder) {
+    const std::optional<std::string> root = app::absolutePath(folder);
+    if (!root) {
+      inputs_.problems.push_back("cannot read " + folder);
+      return;
+    }
     const std::size_t before = inputs_.files.size();
     const walk::Sink sink{
-        [&](std::string path) { add(path, false); },
+        [&](std::string path) { addAbsolute(std::move(path), false); },
         [&](const std::string&, walk::Skip why) { count(why); },
         [&](const std::string& path, int error) {
           inputs_.problems.push_back("cannot read folder " + path + ": " + std::strerror(error));
         }};
-    walk::walkTree(folder, walking_, [](std::string_view name) { return !config::Format(name).empty(); }, sink);
+    walk::walkTree(*root, walking_, [](std::string_view name) { return !config::Format(name).empty(); }, sink);
     if (inputs_.files.size() == before) inputs_.problems.push_back("no configuration files found in " + folder);
   }
 
   CheckInputs take() { return std::move(inputs_); }
 
  private:
+  void addAbsolute(std::string absolute, bool standardInput) {
+    if (taken_.insert(absolute).second) inputs_.files.push_back({std::move(absolute), standardInput});
+  }
+
   void count(walk::Skip why) {
     switch (why) {
       case walk::Skip::ignored: ++inputs_.skipped.ignored; break;

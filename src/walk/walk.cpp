@@ -21,9 +21,17 @@ bool fixedSkip(std::string_view name) {
   return std::find(folders.begin(), folders.end(), name) != folders.end();
 }
 
+enum class Kind { folder, link, other };
+
+struct Entry {
+  std::string name;
+  unsigned char type;  // the listing's d_type; DT_UNKNOWN where the file system does not say
+  bool operator<(const Entry& other) const { return name < other.name; }
+};
+
 struct Listed {
-  std::vector<std::string> names;  // in byte order
-  int error = 0;                   // errno when the folder could not be listed, or only partly
+  std::vector<Entry> entries;  // in byte order of names
+  int error = 0;               // errno when the folder could not be listed, or only partly
 };
 
 Listed listNames(const std::string& folder) {
@@ -41,11 +49,22 @@ Listed listNames(const std::string& folder) {
       break;
     }
     const std::string_view name = item->d_name;
-    if (name != "." && name != "..") listed.names.emplace_back(name);
+    if (name != "." && name != "..") listed.entries.push_back({std::string(name), item->d_type});
   }
   ::closedir(dir);
-  std::sort(listed.names.begin(), listed.names.end());
+  std::sort(listed.entries.begin(), listed.entries.end());
   return listed;
+}
+
+// From the listing where it says, so that most entries cost no call of
+// their own; nullopt when the entry is gone.
+std::optional<Kind> kindOf(const std::string& path, unsigned char type) {
+  if (type == DT_DIR) return Kind::folder;
+  if (type == DT_LNK) return Kind::link;
+  if (type != DT_UNKNOWN) return Kind::other;
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
+  return S_ISDIR(info.st_mode) ? Kind::folder : S_ISLNK(info.st_mode) ? Kind::link : Kind::other;
 }
 
 std::string_view lastElement(std::string_view relative) {
@@ -68,18 +87,15 @@ class Walker {
   // Explicit stack: folder trees can be deep. Each folder's entries are
   // pushed in reverse so they come off in name order.
   void run(const std::string& root) {
-    struct Item {
-      std::string path, relative;
-    };
     std::vector<Item> pending;
     pushEntries(root, "", pending);
     while (!pending.empty()) {
       Item item = std::move(pending.back());
       pending.pop_back();
-      struct stat info {};
-      if (::lstat(item.path.c_str(), &info) != 0) continue;  // gone since it was listed
+      const std::optional<Kind> kind = kindOf(item.path, item.type);
+      if (!kind) continue;  // gone since it was listed
       const std::string_view name = lastElement(item.relative);
-      if (S_ISDIR(info.st_mode)) {
+      if (*kind == Kind::folder) {
         if (fixedSkip(name)) continue;
         if (const std::optional<Skip> why = folderSkip(item.relative)) {
           sink_.skipped(item.path, *why);
@@ -87,7 +103,7 @@ class Walker {
         }
         pushEntries(item.path, item.relative, pending);
       } else if (wanted_(name)) {
-        if (const std::optional<Skip> why = fileSkip(item.relative, S_ISLNK(info.st_mode))) {
+        if (const std::optional<Skip> why = fileSkip(item.relative, *kind == Kind::link)) {
           sink_.skipped(item.path, *why);
         } else {
           sink_.file(std::move(item.path));
@@ -97,12 +113,16 @@ class Walker {
   }
 
  private:
-  template <typename Stack>
-  void pushEntries(const std::string& folder, const std::string& relative, Stack& pending) {
+  struct Item {
+    std::string path, relative;
+    unsigned char type;
+  };
+
+  void pushEntries(const std::string& folder, const std::string& relative, std::vector<Item>& pending) {
     const Listed listed = listNames(folder);
     if (listed.error != 0) sink_.unlisted(folder, listed.error);
-    for (auto it = listed.names.rbegin(); it != listed.names.rend(); ++it) {
-      pending.push_back({join(folder, *it), relative.empty() ? *it : relative + "/" + *it});
+    for (auto it = listed.entries.rbegin(); it != listed.entries.rend(); ++it) {
+      pending.push_back({join(folder, it->name), relative.empty() ? it->name : relative + "/" + it->name, it->type});
     }
   }
 
