@@ -6,6 +6,7 @@
 #include "cli/cli_workspace.h"
 #include "cli/commands.h"
 #include "cli/output_command.h"
+#include "cli/shared_options.h"
 #include "cli/view_command.h"
 #include "views/baseline.h"
 
@@ -15,15 +16,15 @@ namespace {
 
 struct BaselineOptions {
   ViewOptions view;
+  ReadingOptions reading;
   std::string actual, baseline;
 };
 
 int baseline(const BaselineOptions& o) {
-  const CliWorkspace workspace(std::vector<std::string>{o.actual, o.baseline});
-  if (workspace.nothingToRead()) return usageError;
+  const CliWorkspace workspace(std::vector<std::string>{o.actual, o.baseline}, o.reading);
   app::App::BaselinePair pair;
   try {
-    pair = workspace.app.baselinePair(loadedID(o.actual), loadedID(o.baseline));
+    pair = workspace.app.baselinePair(workspace.id(o.actual), workspace.id(o.baseline));
   } catch (const app::OperationError& refused) {
     return refuse("baseline", refused.what());
   }
@@ -44,7 +45,8 @@ int baseline(const BaselineOptions& o) {
 Command addBaseline(CLI::App& cli) {
   auto o = std::make_shared<BaselineOptions>();
   CLI::App* command = cli.add_subcommand("baseline", "Compare an actual file with its baseline or template");
-  addViewOptions(*command, o->view);
+  addViewOptions(*command, o->view, config::baselineFilters());
+  addReadingOptions(*command, o->reading);
   command->add_option("ACTUAL", o->actual, "The actual file, say .env")->required()->type_name("");
   command->add_option("BASELINE", o->baseline, "Its baseline or template, say .env.example")->required()->type_name("");
   command->footer(

@@ -15,12 +15,12 @@ namespace {
 
 struct CompareOptions {
   ViewOptions view;
+  ReadingOptions reading;
   std::vector<std::string> paths;
 };
 
 int compare(const CompareOptions& o) {
-  const CliWorkspace workspace(o.paths);
-  if (workspace.nothingToRead()) return usageError;
+  const CliWorkspace workspace(o.paths, o.reading);
   const app::Snapshot loaded = workspace.app.snapshot();
   const std::vector<config::IndexedDocument> documents = loaded->indexed();
   // A file that could not be read or parsed is no agreement, even when it
@@ -44,7 +44,8 @@ int compare(const CompareOptions& o) {
 Command addCompare(CLI::App& cli) {
   auto o = std::make_shared<CompareOptions>();
   CLI::App* command = cli.add_subcommand("compare", "Print the key matrix of the files");
-  addViewOptions(*command, o->view);
+  addViewOptions(*command, o->view, config::compareFilters());
+  addReadingOptions(*command, o->reading);
   addPathOperands(*command, o->paths);
   command->footer(
       "Prints one JSON object with every row that matches the filter and the search, not one page.\n\n"

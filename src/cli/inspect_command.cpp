@@ -16,12 +16,12 @@ namespace {
 struct InspectOptions {
   bool reveal = false;
   bool pretty = false;
+  ReadingOptions reading;
   std::vector<std::string> paths;
 };
 
 int inspect(const InspectOptions& o) {
-  const CliWorkspace workspace(o.paths);
-  if (workspace.nothingToRead()) return usageError;
+  const CliWorkspace workspace(o.paths, o.reading);
 
   bool allValid = true;
   std::string out;
@@ -45,6 +45,7 @@ Command addInspect(CLI::App& cli) {
   CLI::App* command = cli.add_subcommand("inspect", "Print each file's entries and diagnostics");
   command->add_flag("--reveal", o->reveal, "Show values instead of masking them");
   command->add_flag("--pretty", o->pretty, "Indent the JSON output");
+  addReadingOptions(*command, o->reading);
   addPathOperands(*command, o->paths);
   command->footer(
       "Prints one JSON array with each file's document: its ID, name, absolute path, format, validity, entries and\n"

@@ -18,6 +18,7 @@ struct ReportOptions {
   bool baseline = false;
   bool includeValues = false;
   bool valuesConfirmed = false;
+  ReadingOptions reading;
   std::optional<std::string> output;
   std::vector<std::string> paths;
 };
@@ -26,11 +27,10 @@ int report(const ReportOptions& o) {
   if (o.baseline && o.paths.size() != 2) return refuse("report", "--baseline takes two paths: ACTUAL BASELINE");
   // Real values need both flags, on standard output as in a file.
   if (o.includeValues && !o.valuesConfirmed) return refuse("report", app::refusal::confirmReport);
-  CliWorkspace workspace(o.paths);
-  if (workspace.nothingToRead()) return usageError;
+  CliWorkspace workspace(o.paths, o.reading);
   app::App& app = workspace.app;
-  const std::string actual = o.baseline ? loadedID(o.paths[0]) : "";
-  const std::string baseline = o.baseline ? loadedID(o.paths[1]) : "";
+  const std::string actual = o.baseline ? workspace.id(o.paths[0]) : "";
+  const std::string baseline = o.baseline ? workspace.id(o.paths[1]) : "";
   return deliver(
       "report", o.output,
       [&](const config::OutputDrain& write) {
@@ -60,6 +60,7 @@ Command addReport(CLI::App& cli) {
   command->add_flag("--include-values", o->includeValues, "Carry real values (needs --confirm-values too)");
   command->add_flag("--confirm-values", o->valuesConfirmed, "Confirm the real values of --include-values");
   addOutputOption(*command, o->output);
+  addReadingOptions(*command, o->reading);
   addPathOperands(*command, o->paths);
   command->footer(
       "The report holds the keys that differ between the files, then every file with its diagnostics and\n"
