@@ -6,6 +6,7 @@
 #include "app/folder_walk.h"
 #include "app/limits.h"
 #include "app/source_file.h"
+#include "readers/parse.h"
 #include "storage/file_identity.h"
 
 namespace varnel::app {
@@ -24,6 +25,13 @@ class BusyGuard {
  private:
   Guarded<State>& state_;
 };
+
+// How the preferences have files read.
+config::ParseOptions readingOptions(const storage::Settings& prefs) {
+  config::ParseOptions options;
+  options.extended = prefs.ExtendedReading;
+  return options;
+}
 
 std::string progress(std::size_t position, std::size_t count) {
   return "Imported " + std::to_string(position) + " / " + std::to_string(count) + " files";
@@ -58,7 +66,7 @@ std::vector<std::string> App::collect(const std::vector<std::string>& given, con
         }
         if (answer != "Scan") continue;
       }
-      walkFolder(path, prefs.Recursive, collection);
+      walkFolder(path, prefs.Recursive, collection, prefs.ExtendedReading);
     } else {
       collection.paths.push_back(path);
     }
@@ -129,7 +137,7 @@ std::vector<config::Summary> App::LoadPaths(const std::vector<std::string>& path
       limit = true;
       break;
     }
-    config::Document doc = readDocument(*absolute);
+    config::Document doc = readDocument(*absolute, readingOptions(prefs));
     if (before.entries + doc.Entries.size() > limits::entries ||
         before.bytes + std::size_t(doc.SourceBytes) > limits::sourceBytes) {
       limit = true;

@@ -76,21 +76,21 @@ std::optional<config::ByteBlock> readAtMost(const std::string& path, std::size_t
   return data;
 }
 
-config::Document unreadableDocument(const std::string& path) {
+config::Document unreadableDocument(const std::string& path, bool extended) {
   config::Document doc;
   doc.Name = std::string(config::lastPathElement(path));
   doc.Path = path;
-  doc.Format = config::Format(path);
+  doc.Format = config::Format(path, extended);
   doc.Issue(config::Severity::error, config::Code::read, "", 0, config::Message::unreadable);
   return doc;
 }
 
 }  // namespace
 
-config::Document readDocument(const std::string& path) {
+config::Document readDocument(const std::string& path, const config::ParseOptions& options) {
   std::optional<config::ByteBlock> data = readAtMost(path, config::limits::fileBytes + 1);
-  if (!data) return unreadableDocument(path);
-  return config::ParseOwned(path, std::move(*data));
+  if (!data) return unreadableDocument(path, options.extended);
+  return config::ParseOwned(path, std::move(*data), options);
 }
 
 }  // namespace varnel::app

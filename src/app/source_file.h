@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "model/document.h"
+#include "readers/parse.h"
 
 namespace varnel::app {
 
@@ -19,9 +20,10 @@ std::optional<std::string> absolutePath(std::string_view path);
 // absolute path, so paths that differ only in letter case get IDs of their own.
 std::string documentID(std::string_view absolutePath);
 
-// Parses the file at an absolute path. A file that cannot be opened or read
-// becomes the unreadable-file document with its "read" error. A document
-// carries no ID: the workspace's record of the loaded file holds it.
-config::Document readDocument(const std::string& absolutePath);
+// Parses the file at an absolute path, read as `options` say. A file that
+// cannot be opened or read becomes the unreadable-file document with its
+// "read" error. A document carries no ID: the workspace's record of the
+// loaded file holds it.
+config::Document readDocument(const std::string& absolutePath, const config::ParseOptions& options = {});
 
 }  // namespace varnel::app

@@ -31,6 +31,7 @@ struct CheckOptions {
   std::string format = "text", failOn = "error", colour = "auto";
   std::optional<std::string> baseline, accepted, writeAccepted;
   std::vector<std::string> paths;
+  ReadingChoice reading;
 };
 
 // Why `path` cannot be read, or nothing when it can.
@@ -103,7 +104,7 @@ int check(const CheckOptions& o) {
   }
   const std::string workingFolder = app::absolutePath(".").value_or("/");
 
-  CliWorkspace workspace(o.paths);
+  CliWorkspace workspace(o.paths, o.reading);
   if (workspace.nothingToRead()) return usageError;
   Checked checked;
   for (const app::SharedFile& file : *workspace.app.snapshot()) {
@@ -137,6 +138,7 @@ int check(const CheckOptions& o) {
 Command addCheck(CLI::App& cli) {
   auto o = std::make_shared<CheckOptions>();
   CLI::App* command = cli.add_subcommand("check", "Print the findings of the files, one a line, for CI and editors");
+  addCheckReadingOptions(*command, o->reading);
   command->add_option("--format", o->format, "text (the default), json, sarif or github")
       ->type_name("FORMAT")
       ->check(CLI::IsMember({"text", "json", "sarif", "github"}))

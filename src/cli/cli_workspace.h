@@ -13,12 +13,15 @@
 
 #include "app/app.h"
 #include "cli/cli_shell.h"
+#include "cli/shared_options.h"
 
 namespace varnel::cli {
 
+// A file that the standard reading refuses and the extended one reads gets
+// one line on standard error naming the option that reads it.
 class CliWorkspace {
  public:
-  explicit CliWorkspace(const std::vector<std::string>& paths);
+  explicit CliWorkspace(const std::vector<std::string>& paths, const ReadingChoice& reading = {});
 
   // True when paths were skipped and nothing was loaded; "varnel-cli:
   // nothing left to read" has then been printed.

@@ -16,10 +16,11 @@ namespace {
 struct CompareOptions {
   ViewOptions view;
   std::vector<std::string> paths;
+  ReadingChoice reading;
 };
 
 int compare(const CompareOptions& o) {
-  const CliWorkspace workspace(o.paths);
+  const CliWorkspace workspace(o.paths, o.reading);
   if (workspace.nothingToRead()) return usageError;
   const app::Snapshot loaded = workspace.app.snapshot();
   const std::vector<config::IndexedDocument> documents = loaded->indexed();
@@ -44,6 +45,7 @@ int compare(const CompareOptions& o) {
 Command addCompare(CLI::App& cli) {
   auto o = std::make_shared<CompareOptions>();
   CLI::App* command = cli.add_subcommand("compare", "Print the key matrix of the files");
+  addExtendedOption(*command, o->reading);
   addViewOptions(*command, o->view);
   addPathOperands(*command, o->paths);
   command->footer(

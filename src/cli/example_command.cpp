@@ -16,10 +16,11 @@ struct ExampleOptions {
   bool keepSafe = false;
   std::optional<std::string> output;
   std::string path;
+  ReadingChoice reading;
 };
 
 int example(const ExampleOptions& o) {
-  CliWorkspace workspace(std::vector<std::string>{o.path});
+  CliWorkspace workspace(std::vector<std::string>{o.path}, o.reading);
   if (workspace.nothingToRead()) return usageError;
   app::App& app = workspace.app;
   const std::string id = loadedID(o.path);
@@ -33,6 +34,7 @@ int example(const ExampleOptions& o) {
 Command addExample(CLI::App& cli) {
   auto o = std::make_shared<ExampleOptions>();
   CLI::App* command = cli.add_subcommand("example", "Print or save a value-free .env.example of a .env file");
+  addExtendedOption(*command, o->reading);
   command->add_flag("--keep-safe", o->keepSafe, "Keep obviously safe defaults (ports, DEBUG, NODE_ENV, ...)");
   addOutputOption(*command, o->output);
   command->add_option("ENVFILE", o->path, "The .env file")->required()->type_name("");

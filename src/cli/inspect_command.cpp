@@ -17,10 +17,11 @@ struct InspectOptions {
   bool reveal = false;
   bool pretty = false;
   std::vector<std::string> paths;
+  ReadingChoice reading;
 };
 
 int inspect(const InspectOptions& o) {
-  const CliWorkspace workspace(o.paths);
+  const CliWorkspace workspace(o.paths, o.reading);
   if (workspace.nothingToRead()) return usageError;
 
   bool allValid = true;
@@ -43,6 +44,7 @@ int inspect(const InspectOptions& o) {
 Command addInspect(CLI::App& cli) {
   auto o = std::make_shared<InspectOptions>();
   CLI::App* command = cli.add_subcommand("inspect", "Print each file's entries and diagnostics");
+  addExtendedOption(*command, o->reading);
   command->add_flag("--reveal", o->reveal, "Show values instead of masking them");
   command->add_flag("--pretty", o->pretty, "Indent the JSON output");
   addPathOperands(*command, o->paths);

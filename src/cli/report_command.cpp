@@ -20,13 +20,14 @@ struct ReportOptions {
   bool valuesConfirmed = false;
   std::optional<std::string> output;
   std::vector<std::string> paths;
+  ReadingChoice reading;
 };
 
 int report(const ReportOptions& o) {
   if (o.baseline && o.paths.size() != 2) return refuse("report", "--baseline takes two paths: ACTUAL BASELINE");
   // Real values need both flags, on standard output as in a file.
   if (o.includeValues && !o.valuesConfirmed) return refuse("report", app::refusal::confirmReport);
-  CliWorkspace workspace(o.paths);
+  CliWorkspace workspace(o.paths, o.reading);
   if (workspace.nothingToRead()) return usageError;
   app::App& app = workspace.app;
   const std::string actual = o.baseline ? loadedID(o.paths[0]) : "";
@@ -52,6 +53,7 @@ int report(const ReportOptions& o) {
 Command addReport(CLI::App& cli) {
   auto o = std::make_shared<ReportOptions>();
   CLI::App* command = cli.add_subcommand("report", "Print or save the report of the files");
+  addExtendedOption(*command, o->reading);
   command->add_option("--format", o->format, "html, json or txt")
       ->type_name("FORMAT")
       ->required()
