@@ -133,6 +133,7 @@ TEST_F(Import, ExtendedReadingFollowsThePreference) {
   for (const config::Summary& s : loaded) {
     EXPECT_FALSE(s.Valid) << s.Name;
     EXPECT_TRUE(s.ExtendedReads) << s.Name;
+    EXPECT_TRUE(app.Inspect(s.ID, {}).Summary.ExtendedReads) << s.Name;
   }
   app.Clear();
   storage::Settings s = app.GetSettings();
