@@ -77,6 +77,11 @@ _varnel_cli() {
       example) options+=' --keep-safe --output' ;;
       check) options+=' --format --fail-on --color --baseline --accepted --write-accepted' ;;
     esac
+    # The reading: every command takes --extended, check --no-extended too.
+    case $command in
+      check) options+=' --extended --no-extended' ;;
+      inspect | compare | baseline | report | example) options+=' --extended' ;;
+    esac
     COMPREPLY=($(compgen -W "$options --" -- "$cur"))
     return
   fi

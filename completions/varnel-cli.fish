@@ -33,3 +33,6 @@ complete -c varnel-cli -n '__fish_seen_subcommand_from report' -l include-values
 complete -c varnel-cli -n '__fish_seen_subcommand_from report' -l confirm-values -d 'Confirm the real values'
 complete -c varnel-cli -n '__fish_seen_subcommand_from example' -l keep-safe -d 'Keep obviously safe defaults'
 complete -c varnel-cli -n '__fish_seen_subcommand_from report example' -l output -r -F -d 'A new file to write'
+# The reading: check reads extended unless --no-extended is given.
+complete -c varnel-cli -n "__fish_seen_subcommand_from $commands" -l extended -d 'Read files as their own tools do'
+complete -c varnel-cli -n '__fish_seen_subcommand_from check' -l no-extended -d 'Only the standard reading'

@@ -35,14 +35,27 @@ void checkInvariants(const varnel::config::Document& doc) {
   require(last.Code == Code::summary || (last.Severity == Severity::error && failure));
 }
 
+// The hint names the other reading only for a file the standard reading
+// refused; the extended reading itself never needs it.
+void checkHint(const varnel::config::Document& doc, bool extended) {
+  require(!doc.ExtendedReads || (!extended && !doc.Valid));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // The first byte picks the format, so one corpus reaches every reader.
-  static constexpr const char* names[] = {".env", "a.json", "a.yaml", "a.toml", "a.ini"};
+  // The first byte picks the reading (its high bit) and the file name, so
+  // one corpus reaches every reader both ways; the extended reading has the
+  // names of JSON with comments and of the INI family too.
+  static constexpr const char* names[] = {".env", "a.json", "a.yaml", "a.toml", "a.ini", "tsconfig.json", "setup.cfg"};
   if (size == 0) return 0;
-  const char* name = names[data[0] % 5];
+  const bool extended = (data[0] & 0x80) != 0;
+  const char* name = names[data[0] % (extended ? 7 : 5)];
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-  checkInvariants(varnel::config::Parse(name, bytes));
+  varnel::config::ParseOptions options;
+  options.extended = extended;
+  const varnel::config::Document doc = varnel::config::Parse(name, bytes, options);
+  checkInvariants(doc);
+  checkHint(doc, extended);
   return 0;
 }

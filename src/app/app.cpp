@@ -22,6 +22,8 @@ std::unique_ptr<App> NewApp() { return std::make_unique<App>(); }
 
 Shell* App::shell() const { return ctx_.load(); }
 
+void App::setExtendedReading(bool on) { state_.write()->prefs.ExtendedReading = on; }
+
 void App::emit(const std::string& event, const std::string& text) const {
   if (Shell* s = shell()) s->emit(event, text);
 }

@@ -84,6 +84,10 @@ class App {
   // no preferences of their own (the command line).
   void attach(Shell& shell) { ctx_.store(&shell); }
 
+  // Sets the reading of the files imported from now on, for programs that
+  // choose it without the settings file (the command line); nothing is saved.
+  void setExtendedReading(bool on);
+
   // Workspace.
   std::vector<config::Summary> LoadPaths(const std::vector<std::string>& paths);
   // The same with the choices of a caller other than the page; standard
@@ -100,7 +104,7 @@ class App {
   // they fail with "preferences are still loading"), so that nothing is
   // shown or saved from the defaults the file is about to replace.
   // SaveSettings changes only the fields the change carries; the record form
-  // changes all four that the page's form holds.
+  // changes all five that the page's form holds.
   storage::Settings GetSettings() const;
   void SaveSettings(const SettingsChange& change);
   void SaveSettings(const storage::Settings& form) { SaveSettings(SettingsChange::of(form)); }

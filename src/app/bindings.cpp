@@ -63,6 +63,7 @@ class Args {
     read("rememberRecent", change.RememberRecent);
     read("exportFormat", change.ExportFormat);
     read("recursive", change.Recursive);
+    read("extendedReading", change.ExtendedReading);
     read("recent", recent);
     return change;
   }

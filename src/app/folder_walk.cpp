@@ -40,7 +40,7 @@ std::string join(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
-void walkFolder(const std::string& folder, bool recursive, Collection& into) {
+void walkFolder(const std::string& folder, bool recursive, Collection& into, bool extended) {
   std::size_t items = 0;
   // Explicit stack: folder trees can be deep. Each folder's children are
   // pushed in reverse so they come off in name order.
@@ -60,7 +60,7 @@ void walkFolder(const std::string& folder, bool recursive, Collection& into) {
         const std::vector<std::string> names = listNames(path);
         for (auto it = names.rbegin(); it != names.rend(); ++it) pending.push_back(join(path, *it));
       }
-    } else if (known && !S_ISLNK(info.st_mode) && !config::Format(path).empty()) {
+    } else if (known && !S_ISLNK(info.st_mode) && !config::Format(path, extended).empty()) {
       into.paths.push_back(path);
     }
     if (into.paths.size() >= limits::importPaths) {

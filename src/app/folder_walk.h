@@ -16,9 +16,10 @@ struct Collection {
   bool limit = false;              // a bound stopped the collection
 };
 
-// Appends the recognised files under `folder` (joined to the path as given).
+// Appends the recognised files under `folder` (joined to the path as given):
+// those Format names, with the extended reading's names when `extended`.
 // Ends the walk at its 20,001st item or when `into` holds 500 paths, setting
 // the limit flag.
-void walkFolder(const std::string& folder, bool recursive, Collection& into);
+void walkFolder(const std::string& folder, bool recursive, Collection& into, bool extended = false);
 
 }  // namespace varnel::app

@@ -6,6 +6,7 @@
 #include "app/folder_walk.h"
 #include "app/limits.h"
 #include "app/source_file.h"
+#include "readers/parse.h"
 #include "storage/file_identity.h"
 
 namespace varnel::app {
@@ -27,6 +28,14 @@ class BusyGuard {
 
 std::string noConfigurationFiles(const std::string& folder) {
   return "No configuration files in " + absolutePath(folder).value_or(folder) + ".";
+}
+
+// How the files of an import are read: the caller's choices, with the
+// reading the preferences choose.
+config::ParseOptions readingOptions(const storage::Settings& prefs, const ImportChoices& choices) {
+  config::ParseOptions options = choices.reading;
+  options.extended = prefs.ExtendedReading;
+  return options;
 }
 
 std::string progress(std::size_t position, std::size_t count) {
@@ -56,9 +65,10 @@ std::optional<std::string> absoluteOf(const std::string& collected, const Import
 }
 
 // Standard input is read once, before the import; its bytes are taken here.
-config::Document documentFor(const std::string& collected, const std::string& absolute, ImportChoices& choices) {
-  if (!isStandardInput(collected, choices)) return readDocument(absolute, choices.reading);
-  return documentOf(absolute, std::move(choices.standardInput->bytes), choices.reading);
+config::Document documentFor(const std::string& collected, const std::string& absolute, ImportChoices& choices,
+                             const config::ParseOptions& reading) {
+  if (!isStandardInput(collected, choices)) return readDocument(absolute, reading);
+  return documentOf(absolute, std::move(choices.standardInput->bytes), reading);
 }
 
 }  // namespace
@@ -87,7 +97,7 @@ std::vector<std::string> App::collect(const std::vector<std::string>& given, con
         if (answer != "Scan") continue;
       }
       const std::size_t before = collection.paths.size();
-      walkFolder(path, prefs.Recursive, collection);
+      walkFolder(path, prefs.Recursive, collection, prefs.ExtendedReading);
       if (collection.paths.size() == before && !collection.limit) emit("notice", noConfigurationFiles(path));
     } else {
       collection.paths.push_back(path);
@@ -161,7 +171,7 @@ std::vector<config::Summary> App::LoadPaths(const std::vector<std::string>& path
       limit = true;
       break;
     }
-    config::Document doc = documentFor(collected[i], *absolute, choices);
+    config::Document doc = documentFor(collected[i], *absolute, choices, readingOptions(prefs, choices));
     if (before.entries + doc.Entries.size() > limits::entries ||
         before.bytes + std::size_t(doc.SourceBytes) > limits::sourceBytes) {
       limit = true;

@@ -99,7 +99,7 @@ config::Document unreadableDocument(const std::string& path, const config::Parse
   config::Document doc;
   doc.Name = std::string(config::lastPathElement(path));
   doc.Path = path;
-  doc.Format = options.format.empty() ? config::Format(path) : options.format;
+  doc.Format = options.format.empty() ? config::Format(path, options.extended) : options.format;
   doc.Issue(config::Severity::error, config::Code::read, "", 0, config::Message::unreadable);
   return doc;
 }

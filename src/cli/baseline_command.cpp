@@ -47,6 +47,7 @@ Command addBaseline(CLI::App& cli) {
   CLI::App* command = cli.add_subcommand("baseline", "Compare an actual file with its baseline or template");
   addViewOptions(*command, o->view, config::baselineFilters());
   addReadingOptions(*command, o->reading);
+  addExtendedOption(*command, o->reading);
   command->add_option("ACTUAL", o->actual, "The actual file, say .env")->required()->type_name("");
   command->add_option("BASELINE", o->baseline, "Its baseline or template, say .env.example")->required()->type_name("");
   command->footer(

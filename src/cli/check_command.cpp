@@ -90,6 +90,7 @@ Checked checkAll(const CheckInputs& inputs, const CheckSetup& setup, unsigned jo
                                 std::make_move_iterator(report.findings.end()));
         checked.paths.push_back(input.path);
         checked.unread = checked.unread || report.unread;
+        if (report.extendedReads) offerExtendedReading(input.path, checkExtendedOffer);
         ++checked.files;
       });
   return checked;
@@ -120,12 +121,13 @@ int check(const CheckOptions& o) {
   }
   CheckSetup setup;
   setup.reading.format = o.reading.type;
+  setup.reading.extended = o.reading.extended;
   setup.workingFolder = app::absolutePath(".").value_or("/");
   if (o.baseline) {
     if (const std::optional<std::string> refused = readTemplate(*o.baseline, setup)) return refuse("check", *refused);
   }
   const CheckInputs inputs =
-      collectInputs(o.paths, o.walking, o.reading.stdinName.value_or(app::standardInputPath));
+      collectInputs(o.paths, o.walking, o.reading.stdinName.value_or(app::standardInputPath), o.reading.extended);
   std::optional<config::ByteBlock> stdinBytes;
   for (const CheckInput& input : inputs.files) {
     if (input.standardInput) stdinBytes = app::readStream(STDIN_FILENO);
@@ -202,6 +204,7 @@ Command addCheck(CLI::App& cli) {
   addFindingOptions(*command, *o);
   addWalkOptions(*command, *o);
   addReadingOptions(*command, o->reading);
+  addCheckReadingOptions(*command, o->reading);
   addPathOperands(*command, o->paths);
   command->footer(
       "Folders are walked to the bottom, in byte order of names; .git, .hg, .svn and node_modules are never\n"

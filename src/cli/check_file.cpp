@@ -49,7 +49,7 @@ FileReport checkFile(const CheckInput& input, const CheckSetup& setup, std::opti
   const config::Document doc = input.standardInput
                                    ? app::documentOf(input.path, std::move(stdinBytes), setup.reading)
                                    : app::readDocument(input.path, setup.reading);
-  return FileReport{findingsOf(doc, setup), unread(doc), false};
+  return FileReport{findingsOf(doc, setup), unread(doc), false, doc.ExtendedReads && !setup.reading.extended};
 }
 
 }  // namespace varnel::cli

@@ -30,6 +30,7 @@ struct FileReport {
   std::vector<Finding> findings;
   bool unread = false;    // the file could not be read: a finding, and exit status 2
   bool deferred = false;  // too large for a worker: to be checked on the calling thread
+  bool extendedReads = false;  // refused, and the extended reading would read it
 };
 
 // Files above this size are checked one at a time on the calling thread, so

@@ -16,7 +16,7 @@ namespace {
 
 class Collector {
  public:
-  explicit Collector(const walk::Options& walking) : walking_(walking) {}
+  Collector(const walk::Options& walking, bool extended) : walking_(walking), extended_(extended) {}
 
   void add(const std::string& path, bool standardInput) {
     const std::optional<std::string> absolute = app::absolutePath(path);
@@ -42,7 +42,8 @@ class Collector {
         [&](const std::string& path, int error) {
           inputs_.problems.push_back("cannot read folder " + path + ": " + std::strerror(error));
         }};
-    walk::walkTree(*root, walking_, [](std::string_view name) { return !config::Format(name).empty(); }, sink);
+    const auto configuration = [this](std::string_view name) { return !config::Format(name, extended_).empty(); };
+    walk::walkTree(*root, walking_, configuration, sink);
     if (inputs_.files.size() == before) inputs_.problems.push_back("no configuration files found in " + folder);
   }
 
@@ -62,6 +63,7 @@ class Collector {
   }
 
   const walk::Options& walking_;
+  const bool extended_;  // the extended reading's names are configuration files too
   CheckInputs inputs_;
   std::unordered_set<std::string> taken_;  // absolute paths
 };
@@ -74,8 +76,8 @@ bool isFolder(const std::string& path) {
 }  // namespace
 
 CheckInputs collectInputs(const std::vector<std::string>& given, const walk::Options& walking,
-                          const std::string& stdinName) {
-  Collector collector(walking);
+                          const std::string& stdinName, bool extended) {
+  Collector collector(walking, extended);
   for (const std::string& path : given) {
     if (path == app::standardInputPath) {
       collector.add(stdinName, true);

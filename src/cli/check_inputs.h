@@ -33,9 +33,9 @@ struct CheckInputs {
   std::vector<std::string> problems;  // for standard error, each a sentence without the program's name
 };
 
-// `stdinName` is the name "-" goes by. Named paths must exist; check tests
-// that before.
+// `stdinName` is the name "-" goes by; `extended` takes the extended
+// reading's file names too. Named paths must exist; check tests that before.
 CheckInputs collectInputs(const std::vector<std::string>& given, const walk::Options& walking,
-                          const std::string& stdinName);
+                          const std::string& stdinName, bool extended = false);
 
 }  // namespace varnel::cli

@@ -4,11 +4,21 @@
 
 namespace varnel::cli {
 
+namespace {
+
+void offerExtendedReading(const app::Snapshot& files, const ReadingOptions& reading) {
+  for (const app::SharedFile& file : *files) offerExtendedReading(file->document(), reading);
+}
+
+}  // namespace
+
 CliWorkspace::CliWorkspace(const std::vector<std::string>& paths, const ReadingOptions& reading) {
   app::ImportChoices choices = importChoices(reading, paths);
   if (choices.standardInput) stdinName_ = choices.standardInput->name;
   app.attach(shell);
+  app.setExtendedReading(reading.extended);
   app.LoadPaths(paths, std::move(choices));
+  offerExtendedReading(app.snapshot(), reading);
 }
 
 std::string CliWorkspace::id(const std::string& path) const {

@@ -16,6 +16,8 @@
 
 namespace varnel::cli {
 
+// A file that the standard reading refuses and the extended one reads gets
+// one line on standard error naming the option that reads it.
 class CliWorkspace {
  public:
   explicit CliWorkspace(const std::vector<std::string>& paths, const ReadingOptions& reading = {});

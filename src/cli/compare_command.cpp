@@ -46,6 +46,7 @@ Command addCompare(CLI::App& cli) {
   CLI::App* command = cli.add_subcommand("compare", "Print the key matrix of the files");
   addViewOptions(*command, o->view, config::compareFilters());
   addReadingOptions(*command, o->reading);
+  addExtendedOption(*command, o->reading);
   addPathOperands(*command, o->paths);
   command->footer(
       "Prints one JSON object with every row that matches the filter and the search, not one page.\n\n"

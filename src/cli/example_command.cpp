@@ -33,6 +33,7 @@ int example(const ExampleOptions& o) {
 Command addExample(CLI::App& cli) {
   auto o = std::make_shared<ExampleOptions>();
   CLI::App* command = cli.add_subcommand("example", "Print or save a value-free .env.example of a .env file");
+  addExtendedOption(*command, o->reading);
   command->add_flag("--keep-safe", o->keepSafe, "Keep obviously safe defaults (ports, DEBUG, NODE_ENV, ...)");
   addOutputOption(*command, o->output);
   addReadingOptions(*command, o->reading);

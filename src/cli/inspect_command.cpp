@@ -43,6 +43,7 @@ int inspect(const InspectOptions& o) {
 Command addInspect(CLI::App& cli) {
   auto o = std::make_shared<InspectOptions>();
   CLI::App* command = cli.add_subcommand("inspect", "Print each file's entries and diagnostics");
+  addExtendedOption(*command, o->reading);
   command->add_flag("--reveal", o->reveal, "Show values instead of masking them");
   command->add_flag("--pretty", o->pretty, "Indent the JSON output");
   addReadingOptions(*command, o->reading);

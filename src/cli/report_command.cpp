@@ -52,6 +52,7 @@ int report(const ReportOptions& o) {
 Command addReport(CLI::App& cli) {
   auto o = std::make_shared<ReportOptions>();
   CLI::App* command = cli.add_subcommand("report", "Print or save the report of the files");
+  addExtendedOption(*command, o->reading);
   command->add_option("--format", o->format, "html, json or txt")
       ->type_name("FORMAT")
       ->required()

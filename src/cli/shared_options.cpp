@@ -4,8 +4,10 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cstdio>
 
 #include "app/source_file.h"
+#include "model/text.h"
 
 namespace varnel::cli {
 
@@ -60,6 +62,31 @@ void addOutputOption(CLI::App& command, std::optional<std::string>& output) {
   command.add_option("--output", output, "Write a new file, which must not exist yet, instead of printing")
       ->type_name("NEWFILE")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+void addExtendedOption(CLI::App& command, ReadingOptions& reading) {
+  command.add_flag("--extended", reading.extended,
+                   "Read files as their own tools do: YAML streams, merge keys and tags, JSON with comments "
+                   "(tsconfig.json, .vscode/...), the INI family (.cfg, .conf, .service, .editorconfig, ...)");
+}
+
+void addCheckReadingOptions(CLI::App& command, ReadingOptions& reading) {
+  reading.extended = true;
+  reading.offer = checkExtendedOffer;
+  command
+      .add_flag("--extended,!--no-extended", reading.extended,
+                "--no-extended reads files by the standard reading only; by default check reads YAML streams, "
+                "merge keys and tags, JSON with comments and the INI family as their own tools do")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+void offerExtendedReading(std::string_view path, std::string_view offer) {
+  std::fprintf(stderr, "varnel-cli: %s: the extended reading reads this file (%.*s)\n",
+               config::escapeControls(path).c_str(), int(offer.size()), offer.data());
+}
+
+void offerExtendedReading(const config::Document& doc, const ReadingOptions& reading) {
+  if (!reading.extended && doc.ExtendedReads) offerExtendedReading(doc.Path, reading.offer);
 }
 
 }  // namespace varnel::cli

@@ -5,9 +5,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/import_choices.h"
+#include "model/document.h"
 
 namespace CLI {
 class App;
@@ -27,9 +29,14 @@ std::shared_ptr<CLI::Formatter> operandsFormatter();
 // How the named files are read, for every command:
 //   --type env|ini|json|toml|yaml   every file (and standard input) as that format
 //   --stdin-filename NAME           the name "-" (standard input) goes by
+//   --extended                      the extended reading (config/readers/parse.h)
 struct ReadingOptions {
   std::string type;  // empty: each file's name decides
   std::optional<std::string> stdinName;
+  bool extended = false;
+  // What to give for the extended reading, for the hint on a file that only
+  // the extended reading reads.
+  std::string_view offer = "--extended";
 };
 void addReadingOptions(CLI::App& command, ReadingOptions& options);
 
@@ -39,5 +46,23 @@ app::ImportChoices importChoices(const ReadingOptions& options, const std::vecto
 
 // --output NEWFILE, the last one given counting.
 void addOutputOption(CLI::App& command, std::optional<std::string>& output);
+
+// --extended: the reading of every command but check.
+void addExtendedOption(CLI::App& command, ReadingOptions& reading);
+
+// check reads extended unless --no-extended is given; --extended is the
+// default said again. The last one given counts.
+void addCheckReadingOptions(CLI::App& command, ReadingOptions& reading);
+
+// How check is told to read extended, which it does unless told otherwise.
+inline constexpr std::string_view checkExtendedOffer = "check without --no-extended";
+
+// One line on standard error naming what reads the file at `path` that only
+// the extended reading reads.
+void offerExtendedReading(std::string_view path, std::string_view offer);
+
+// The same for `doc`, when only the extended reading reads it and the
+// command reads without it.
+void offerExtendedReading(const config::Document& doc, const ReadingOptions& reading);
 
 }  // namespace varnel::cli

@@ -87,7 +87,8 @@ std::optional<Settings> decode(const std::string& text) {
   Settings s = Default();
   const bool ok = read(json, "theme", s.Theme) && read(json, "maskSensitive", s.MaskSensitive) &&
                   read(json, "rememberRecent", s.RememberRecent) && read(json, "exportFormat", s.ExportFormat) &&
-                  read(json, "recursive", s.Recursive) && read(json, "recent", s.Recent);
+                  read(json, "recursive", s.Recursive) && read(json, "recent", s.Recent) &&
+                  read(json, "extendedReading", s.ExtendedReading);
   if (!ok) return std::nullopt;
   return s;
 }
@@ -235,7 +236,9 @@ void writeJson(config::JsonWriter& w, const Settings& s) {
       .key("recent")
       .beginArray();
   for (const std::string& path : s.Recent) w.value(path);
-  w.endArray().endObject();
+  w.endArray();
+  if (s.ExtendedReading) w.member("extendedReading", true);
+  w.endObject();
 }
 
 std::string encodeSettings(const Settings& s) {

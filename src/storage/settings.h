@@ -26,6 +26,10 @@ struct Settings {
   std::string ExportFormat = "html";  // "html", "json" or "txt"
   bool Recursive = false;
   std::vector<std::string> Recent;  // absolute paths, most recent first
+  // "extendedReading": files read as their own tools read them (see
+  // config/readers/parse.h). Written only when on, so that a file of a user
+  // who never switched it on stays the file it always was.
+  bool ExtendedReading = false;
   bool operator==(const Settings&) const = default;
 };
 
@@ -39,7 +43,8 @@ Settings Default();
 // "invalid theme" or "invalid export format" (the theme is checked first).
 Error Validate(const Settings& settings);
 
-// The record as a JSON object, keys in the order above.
+// The record as a JSON object, keys in the order above ("extendedReading"
+// last, and only when on).
 void writeJson(config::JsonWriter& w, const Settings& settings);
 
 // The exact text of the settings file for a record as Save writes it.

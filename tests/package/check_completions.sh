@@ -33,14 +33,15 @@ expect_bash varnel-cli.bash 'possible\ secrets' varnel-cli compare --filter po
 expect_bash varnel-cli.bash 'present' varnel-cli baseline --filter pr
 expect_bash varnel-cli.bash 'type\ mismatch' varnel-cli baseline --filter ty
 expect_bash varnel-cli.bash '' varnel-cli compare --filter present
-expect_bash varnel-cli.bash '--help|--reveal|--pretty|--filter|--search|--format|--color|--' varnel-cli compare -
+expect_bash varnel-cli.bash '--help|--reveal|--pretty|--filter|--search|--format|--color|--extended|--' varnel-cli compare -
 expect_bash varnel-cli.bash 'json|text' varnel-cli compare --format ''
 expect_bash varnel-cli.bash 'sarif' varnel-cli check --format s
 expect_bash varnel-cli.bash 'warning' varnel-cli check --fail-on w
 expect_bash varnel-cli.bash 'always' varnel-cli check --color al
 expect_bash varnel-cli.bash '--write-accepted' varnel-cli check --w
 expect_bash varnel-cli.bash 'valid.json' varnel-cli check --baseline va
-expect_bash varnel-cli.bash '--help|--keep-safe|--output|--' varnel-cli example -
+expect_bash varnel-cli.bash '--help|--keep-safe|--output|--extended|--' varnel-cli example -
+expect_bash varnel-cli.bash '--no-extended' varnel-cli check --no
 expect_bash varnel-cli.bash 'valid.json' varnel-cli inspect va
 expect_bash varnel-cli.bash 'app.toml' varnel-cli report --output ap
 expect_bash varnel-cli.bash 'app.toml' varnel-cli inspect -- ap
@@ -63,6 +64,8 @@ expect_fish varnel-cli.fish 'varnel-cli baseline --filter p' 'possible secrets|p
 expect_fish varnel-cli.fish 'varnel-cli compare --filter ty' 'type mismatch'
 expect_fish varnel-cli.fish 'varnel-cli inspect va' 'valid.json'
 expect_fish varnel-cli.fish 'varnel-cli example --k' '--keep-safe'
+expect_fish varnel-cli.fish 'varnel-cli inspect --ext' '--extended'
+expect_fish varnel-cli.fish 'varnel-cli check --no' '--no-extended'
 expect_fish varnel-web.fish 'varnel-web --t' '--test-mode'
 
 # zsh: the file parses, and compinit gives it all three commands.

@@ -161,6 +161,38 @@ TEST_F(Import, FolderWithoutRecursionTakesOnlyItsOwnRecognisedFiles) {
   EXPECT_TRUE(shell.requests().empty()) << "no confirmation without recursion";
 }
 
+// The preference reaches every file read and the folder walk; saving it
+// changes the next import only.
+TEST_F(Import, ExtendedReadingFollowsThePreference) {
+  files.write("repo/all.yaml", "a: 1\n---\nb: 2\n");
+  files.write("repo/setup.cfg", "[metadata]\nname = shop\n");
+  files.write("repo/tsconfig.json", "{\n  // strict\n  \"strict\": true,\n}\n");
+  files.write("repo/notes.txt", "x");
+  std::vector<config::Summary> loaded = app.LoadPaths({files / "repo"});
+  EXPECT_EQ(names(loaded), (Strings{"all.yaml", "tsconfig.json"}));
+  for (const config::Summary& s : loaded) {
+    EXPECT_FALSE(s.Valid) << s.Name;
+    EXPECT_TRUE(s.ExtendedReads) << s.Name;
+    EXPECT_TRUE(app.Inspect(s.ID, {}).Summary.ExtendedReads) << s.Name;
+  }
+  app.Clear();
+  storage::Settings s = app.GetSettings();
+  s.ExtendedReading = true;
+  app.SaveSettings(s);
+  EXPECT_TRUE(app.GetSettings().ExtendedReading);
+  loaded = app.LoadPaths({files / "repo"});
+  EXPECT_EQ(names(loaded), (Strings{"all.yaml", "setup.cfg", "tsconfig.json"}));
+  for (const config::Summary& summary : loaded) {
+    EXPECT_TRUE(summary.Valid) << summary.Name;
+    EXPECT_FALSE(summary.ExtendedReads) << summary.Name;
+  }
+  for (const SharedFile& file : *app.snapshot()) {
+    if (file->document().Name == "all.yaml") {
+      EXPECT_EQ(file->document().Entries.front().Key, "$");
+    }
+  }
+}
+
 TEST_F(Import, RecursiveWalkSkipsHiddenAndDependencyFolders) {
   setRecursive(true);
   for (const char* path : {"dist/root.json", "dist/.git/x.json", "dist/node_modules/x.json", "dist/vendor/x.json",

@@ -89,7 +89,7 @@ TEST_F(Preferences, SaveSettingsKeepsRecentInForceAndIgnoresTheReceivedOne) {
 
 TEST_F(Preferences, ChangeWithoutRememberKeepsTheRecentList) {
   startWith(R"({"rememberRecent": true, "recent": ["/kept.env"], "exportFormat": "json"})");
-  app.SaveSettings(SettingsChange{.Theme = "system", .RememberRecent = {}, .ExportFormat = {}, .Recursive = {}});
+  app.SaveSettings(SettingsChange{.Theme = "system", .RememberRecent = {}, .ExportFormat = {}, .Recursive = {}, .ExtendedReading = {}});
   const storage::Settings s = app.GetSettings();
   EXPECT_EQ(s.Theme, "system");
   EXPECT_EQ(s.ExportFormat, "json");
@@ -104,7 +104,7 @@ TEST_F(Preferences, ChangeWithoutRememberKeepsTheRecentList) {
 TEST_F(Preferences, SettingsCallsWaitForStartUp) {
   config.write("KESTRAVEN/Varnel/settings.json", R"({"rememberRecent": true, "recent": ["/kept.env"]})");
   auto early = std::async(std::launch::async, [this] { return app.GetSettings(); });
-  auto save = std::async(std::launch::async, [this] { app.SaveSettings(SettingsChange{.Theme = "system", .RememberRecent = {}, .ExportFormat = {}, .Recursive = {}}); });
+  auto save = std::async(std::launch::async, [this] { app.SaveSettings(SettingsChange{.Theme = "system", .RememberRecent = {}, .ExportFormat = {}, .Recursive = {}, .ExtendedReading = {}}); });
   EXPECT_EQ(early.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout) << "no answer before start-up";
   app.startup(shell);
   EXPECT_EQ(early.get().Recent, std::vector<std::string>{"/kept.env"});

@@ -2,6 +2,8 @@
 // lives outside the repository; without it these tests skip.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cmath>
 #include <filesystem>
 
@@ -69,6 +71,35 @@ TEST(JsonConformance, AcceptsYRejectsNSurvivesI) {
   EXPECT_EQ(accepted, 95);
   EXPECT_EQ(rejected, 188);
   EXPECT_EQ(implementationDefined, 35);
+}
+
+// Read as a JSON-with-comments name with the extended reading, every y_
+// file is still accepted and every n_ file refused, except those whose only
+// fault is a comment or a comma before the closing bracket, which such files
+// allow.
+TEST(JsonConformance, ExtendedReadingOfJsonWithComments) {
+  const fs::path dir = suite("json") / "test_parsing";
+  REQUIRE_SUITE(dir);
+  const std::set<std::string> allowed = {
+      "n_array_extra_comma.json",           "n_array_number_and_comma.json",
+      "n_object_trailing_comma.json",       "n_object_trailing_comment.json",
+      "n_object_trailing_comment_slash_open.json", "n_structure_object_with_comment.json",
+  };
+  ParseOptions options;
+  options.extended = true;
+  std::set<std::string> accepted;
+  for (const fs::path& file : filesIn(dir, ".json")) {
+    const std::string name = file.filename().string();
+    const std::string bytes = test::readFile(file.string());
+    const Document doc = Parse("/repo/.vscode/" + name, bytes, options);
+    if (name.starts_with("y_")) {
+      EXPECT_TRUE(doc.Valid) << name;
+    }
+    if (name.starts_with("n_") && doc.Valid) accepted.insert(name);
+    // Under its own name a file reads the same either way.
+    EXPECT_EQ(Parse(name, bytes, options).Valid, Parse(name, bytes).Valid) << name;
+  }
+  EXPECT_EQ(accepted, allowed);
 }
 
 // The n_ files whose bytes pass the encoding check must fail in the tokenizer

@@ -189,3 +189,29 @@ TEST(SettingsStore, ConfigurationFolderFromTheEnvironment) {
 
 }  // namespace
 }  // namespace varnel::storage
+
+namespace varnel::storage {
+namespace {
+
+TEST_F(SettingsFile, ExtendedReadingIsWrittenOnlyWhenOn) {
+  Settings s = Default();
+  s.ExtendedReading = true;
+  ASSERT_EQ(store.Save(s), std::nullopt);
+  EXPECT_EQ(test::readFile(file()),
+            "{\n  \"theme\": \"dark\",\n  \"maskSensitive\": true,\n  \"rememberRecent\": false,\n"
+            "  \"exportFormat\": \"html\",\n  \"recursive\": false,\n  \"recent\": [],\n"
+            "  \"extendedReading\": true\n}");
+  EXPECT_EQ(store.Load().settings, s);
+  s.ExtendedReading = false;
+  ASSERT_EQ(store.Save(s), std::nullopt);
+  EXPECT_EQ(test::readFile(file()).find("extendedReading"), std::string::npos);
+  EXPECT_EQ(store.Load().settings, Default());
+
+  writeFile(R"({"ExtendedReading": true})");
+  EXPECT_TRUE(store.Load().settings.ExtendedReading);
+  writeFile(R"({"extendedReading": "yes"})");
+  EXPECT_EQ(store.Load().error, std::optional<std::string>("settings could not be read"));
+}
+
+}  // namespace
+}  // namespace varnel::storage

@@ -5,10 +5,13 @@
 #include <charconv>
 #include <filesystem>
 #include <iostream>
+#include <set>
 
 #include "model/read_error.h"
 #include "model/text.h"
 #include "model/value_text.h"
+#include "model/limits.h"
+#include "readers/json_tape.h"
 #include "readers/parse.h"
 #include "readers/readers.h"
 #include "readers/yaml_events.h"
@@ -175,6 +178,79 @@ TEST(YamlConformance, AcceptedSingleDocumentsMatchTheirJson) {
   std::cout << "[ YAML     ] " << compared << " compared with in.json, " << refused
             << " refused by the reader's rules, " << multiple << " with several documents\n";
   EXPECT_EQ(compared + refused + multiple, 279);
+}
+
+// The JSON texts of in.json one after the other, as the items of a list,
+// and the count of texts.
+std::pair<Document, std::size_t> expectedStream(std::string_view json) {
+  GenericList values;
+  Document scratch;
+  while (!isBlank(json)) {
+    JsonTape tape;
+    readJsonTape(json, {limits::nodes, limits::depth}, tape);
+    values.push_back(readJsonText(scratch, json.substr(0, tape.rest)).value);
+    json.remove_prefix(tape.rest);
+  }
+  const std::size_t count = values.size();
+  Document expected;
+  if (count == 0) {
+    expected.Normalize(GenericMap{});  // no document reads as an empty map
+  } else if (count == 1) {
+    expected.Normalize(std::move(values.front()));
+  } else {
+    expected.Normalize(std::move(values));
+  }
+  return {std::move(expected), count};
+}
+
+Document readExtended(const std::string& yaml) {
+  ParseOptions options;
+  options.extended = true;
+  return Parse("in.yaml", yaml, options);
+}
+
+// The parser's error cases stay refused.
+TEST(YamlConformance, ExtendedReadingRefusesTheErrorCasesToo) {
+  REQUIRE_SUITE();
+  for (const Case& c : allCases()) {
+    if (!c.error) continue;
+    const Document doc = readExtended(c.yaml);
+    ASSERT_FALSE(doc.Diagnostics.empty()) << c.id;
+    EXPECT_EQ(Word(doc.Diagnostics.back().Code), passesEncodingCheck(c.yaml) ? "syntax" : "encoding") << c.id;
+    EXPECT_FALSE(doc.Valid) << c.id;
+  }
+}
+
+// Streams read as lists of their documents, tags as text. Cases whose
+// entries differ from in.json only where a local tag stays in the value
+// text, as the extended reading keeps it, are counted apart.
+TEST(YamlConformance, ExtendedReadingMatchesTheJsonOfEveryDocument) {
+  REQUIRE_SUITE();
+  // Local tags on scalars: "!foo bar" where in.json holds "bar".
+  const std::set<std::string> keptTags = {"5TYM", "6CK3", "6WLZ", "7FWL", "9WXW", "C4HZ", "CC74",
+                                          "CUP7", "M5C3", "P76L", "Z67P", "Z9M4"};
+  int compared = 0, tagged = 0, refused = 0;
+  for (const Case& c : allCases()) {
+    if (c.error || !c.hasJson) continue;
+    const Document got = readExtended(c.yaml);
+    if (!got.Valid) {
+      std::string reason;
+      EXPECT_TRUE(refusedByRule(c.yaml, reason)) << c.id << ": " << reason;
+      std::cout << "[ YAML     ] " << c.id << " refused with the extended reading: " << reason << "\n";
+      ++refused;
+      continue;
+    }
+    if (keptTags.contains(c.id)) {
+      ++tagged;
+      continue;
+    }
+    ++compared;
+    expectSameEntries(got, expectedStream(c.json).first, c.id);
+  }
+  std::cout << "[ YAML     ] extended: " << compared << " compared with in.json, " << tagged
+            << " with local tags kept in the text, " << refused << " refused by the reader's rules\n";
+  EXPECT_EQ(compared + tagged + refused, 279);
+  EXPECT_EQ(tagged, int(keptTags.size()));
 }
 
 }  // namespace

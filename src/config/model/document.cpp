@@ -33,6 +33,7 @@ Document::Document(const Document& other)
       Path(other.Path),
       Format(other.Format),
       Valid(other.Valid),
+      ExtendedReads(other.ExtendedReads),
       Entries(other.Entries),
       Diagnostics(other.Diagnostics),
       EnvLines(other.EnvLines) {
@@ -107,6 +108,7 @@ Entry Visible(const Entry& entry, bool reveal) {
 
 config::Summary Document::Summary(std::string id) const {
   config::Summary s{std::move(id), Name, Path, Format, Valid, std::int64_t(Entries.size()), 0, 0, 0, 0, FailureOf(*this)};
+  s.ExtendedReads = ExtendedReads;
   for (const Diagnostic& d : Diagnostics) {
     if (d.Severity == Severity::error) ++s.Errors;
     if (d.Severity == Severity::warning) ++s.Warnings;

@@ -66,6 +66,7 @@ struct Summary {
   bool Valid = true;
   std::int64_t Keys = 0, Errors = 0, Warnings = 0, Empty = 0, Secrets = 0;
   config::Failure Failure = config::Failure::none;
+  bool ExtendedReads = false;  // see Document
   bool operator==(const Summary&) const = default;
 };
 
@@ -88,6 +89,11 @@ struct Document {
   std::string Path;
   std::string Format;
   bool Valid = true;
+  // Refused by the standard reading for a construct the extended reading
+  // reads (several YAML documents, a merge key, a tag, a comment in a JSON
+  // file whose tools allow them, an INI continuation, an INI family name):
+  // the interface offers the switch. The refusal itself stays as it is.
+  bool ExtendedReads = false;
   std::vector<Entry> Entries;
   std::vector<Diagnostic> Diagnostics;
   std::vector<EnvLine> EnvLines;  // .env only

@@ -20,6 +20,7 @@ enum class ReadFailure {
   limit,                  // a structural limit: entries, values, levels, references
   multipleYamlDocuments,  // a YAML stream with more than one document
   yamlMergeKey,           // a YAML "<<" merge key
+  yamlTag,                // a YAML scalar tag the reader does not decode; told as a syntax failure
 };
 
 class ReadError : public std::runtime_error {

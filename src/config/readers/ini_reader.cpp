@@ -22,7 +22,7 @@ struct KeyName {
   std::string_view rest;  // the text after the delimiter
 };
 
-KeyName keyName(std::string_view line) {
+KeyName keyName(std::string_view line, Reading reading) {
   std::string_view quote;
   if (line.starts_with(tripleQuote)) {
     quote = tripleQuote;
@@ -39,7 +39,13 @@ KeyName keyName(std::string_view line) {
   }
   const auto at = std::find_if(afterName.begin(), afterName.end(), [](char c) { return c == '=' || c == ':'; });
   const std::size_t delimiter = at == afterName.end() ? std::string_view::npos : std::size_t(at - afterName.begin());
-  if (delimiter == std::string_view::npos) throw IniError("INI text that is neither a header nor an assignment");
+  if (delimiter == std::string_view::npos) {
+    if (reading == Reading::specified) throw IniError("INI text that is neither a header nor an assignment");
+    // A key without a value, as configparser's allow_no_value reads it.
+    if (quote.empty()) key.name = trimSpace(afterName);
+    key.rest = afterName.substr(afterName.size());
+    return key;
+  }
   if (quote.empty()) {
     if (delimiter == 0) throw IniError("INI assignment without a key name");
     key.name = trimSpace(afterName.substr(0, delimiter));
@@ -121,6 +127,49 @@ class Loader {
 
 IniFile loadIni(std::string_view text) { return Loader().run(text); }
 
+std::string_view IniLines::peek() const {
+  const std::size_t end = text_.find('\n', at_);
+  std::string_view line = text_.substr(at_, end == std::string_view::npos ? std::string_view::npos : end - at_);
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  return line;
+}
+
+namespace {
+
+// Where a line's text starts, in bytes: what configparser compares.
+std::size_t indentOf(std::string_view line) {
+  const std::string_view text = trimLeft(line);
+  return text.empty() ? line.size() : std::size_t(text.data() - line.data());
+}
+
+}  // namespace
+
+// The lines more indented than the assignment at `raw` continue its
+// value, each trimmed, on a line of its own; blank lines between are kept as
+// empty lines, comment lines are passed over, and blank lines at the end
+// are not part of it.
+std::string_view IniLines::indentedContinuation(std::string_view raw, std::string_view value) {
+  const std::size_t indent = indentOf(raw);
+  std::size_t blanks = 0;
+  bool continued = false;
+  while (!done_) {
+    const std::string_view line = peek();
+    const std::string_view text = trimSpace(line);
+    if (!text.empty() && text[0] != '#' && text[0] != ';' && indentOf(line) <= indent) break;
+    std::string_view taken;
+    take(taken);
+    if (text.empty()) {
+      ++blanks;
+    } else if (text[0] != '#' && text[0] != ';') {
+      if (!continued) joined_.assign(value);
+      continued = true;
+      joined_.append(blanks + 1, '\n').append(text);
+      blanks = 0;
+    }
+  }
+  return continued ? std::string_view(joined_) : value;
+}
+
 bool IniLines::take(std::string_view& line) {
   if (done_) return false;
   ++number_;
@@ -194,11 +243,13 @@ bool IniLines::next(Line& out) {
     out.name = line.substr(1, close - 1);
     return true;
   }
-  const KeyName key = keyName(line);
+  const KeyName key = keyName(line, reading_);
   out.kind = Kind::assignment;
   out.keyAt = std::size_t(line.data() - raw.data());
   out.name = key.name;
   out.value = readValue(key.rest);
+  // A value the quotes or backslashes already took over lines goes no further.
+  if (reading_ == Reading::extended && last_.data() == raw.data()) out.value = indentedContinuation(raw, out.value);
   return true;
 }
 

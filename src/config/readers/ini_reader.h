@@ -20,6 +20,18 @@
 // IniLines reads a text by these rules one line at a time, for the loader
 // and for parseINI, which walks the same lines once to number them.
 //
+// The extended reading (Reading::extended, for parseINI) reads as Python's
+// configparser does two things these rules refuse or read otherwise:
+// - a line more indented than the assignment before it continues that
+//   value (unless quotes or a backslash already continued it): the value's
+//   lines, each trimmed, joined with a line feed; blank lines between stay
+//   as empty lines, comment lines are passed over, blank lines at the end
+//   are dropped. So "classifiers =" followed by two indented lines A and B
+//   is "\nA\nB", and an indented "b = 2" under "a = 1" is part of a's value;
+// - a line with no "=" or ":" is a key with the empty value.
+// Section names stay exactly as written in either reading, so the "[*.md]"
+// sections of .editorconfig make the bracketed key path ["*.md"].
+//
 // Failures: loadIni throws IniError for a header without "]" or without a
 // name, a line without "=" or ":", an empty or unclosed key name, and a
 // quoted value that never closes; its messages name no line. Pure; safe to
@@ -32,6 +44,7 @@
 #include <vector>
 
 #include "model/read_error.h"
+#include "readers/reading.h"
 
 namespace varnel::config {
 
@@ -64,7 +77,7 @@ IniFile loadIni(std::string_view text);
 // The lines of an INI text, numbered from 1, read by the rules above.
 class IniLines {
  public:
-  explicit IniLines(std::string_view text) : text_(text) {}
+  explicit IniLines(std::string_view text, Reading reading = Reading::specified) : text_(text), reading_(reading) {}
 
   enum class Kind { skipped, header, assignment };
   struct Line {
@@ -90,11 +103,14 @@ class IniLines {
 
  private:
   bool take(std::string_view& line);
+  std::string_view peek() const;  // the next line, not taken; only while more()
+  std::string_view indentedContinuation(std::string_view raw, std::string_view value);
   std::string_view quotedValue(std::string_view tail, std::string_view quote);
   std::string_view continuedValue(std::string_view first);
   std::string_view readValue(std::string_view rest);
 
   std::string_view text_;
+  Reading reading_;
   std::size_t at_ = 0;
   std::int64_t number_ = 0;
   std::string_view last_;

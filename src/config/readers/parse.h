@@ -20,7 +20,10 @@ namespace varnel::config {
 std::string_view lastPathElement(std::string_view path);
 
 // "env", "ini", "json", "yaml", "toml", or "" for an unsupported file name.
-std::string Format(std::string_view path);
+// The extended reading also takes the INI family (.cfg, .conf, .cnf,
+// .service, .socket, .timer, .mount, .desktop, .editorconfig) as "ini" and
+// .jsonc and .babelrc as "json"; every other name is named as without it.
+std::string Format(std::string_view path, bool extended = false);
 
 // How a file is read. The defaults give the standard reading; callers that
 // offer other readings (the command line, the preferences) set them here, and
@@ -29,6 +32,10 @@ struct ParseOptions {
   // A format word ("env", "ini", ...) that replaces the one the name gives.
   std::string format;
   SecretDetection secrets = SecretDetection::broad;
+  // The extended reading: the INI family's names, continuation lines and
+  // keys without a value; YAML streams, merge keys and tags; JSON with
+  // comments for the names whose own tools read them (see the readers).
+  // Without it, a file it would read carries Document::ExtendedReads.
   bool extended = false;
 };
 

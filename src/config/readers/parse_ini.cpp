@@ -57,7 +57,7 @@ struct Section {
 
 class IniWalk {
  public:
-  IniWalk(Document& doc, std::string_view text) : doc_(doc), lines_(text) {
+  IniWalk(Document& doc, std::string_view text, Reading reading) : doc_(doc), lines_(text, reading) {
     // At most one entry per line, and a line that assigns takes two bytes
     // and its line end at least: room for that at once touches no page
     // that stays empty, where growing step by step copies the list.
@@ -206,6 +206,6 @@ class IniWalk {
 
 }  // namespace
 
-void parseINI(Document& doc, std::string_view text) { IniWalk(doc, text).run(); }
+void parseINI(Document& doc, std::string_view text, Reading reading) { IniWalk(doc, text, reading).run(); }
 
 }  // namespace varnel::config

@@ -13,10 +13,11 @@
 
 #include "model/document.h"
 #include "model/generic_value.h"
+#include "readers/reading.h"
 
 namespace varnel::config {
 
-void parseINI(Document& doc, std::string_view text);
+void parseINI(Document& doc, std::string_view text, Reading reading = Reading::specified);
 
 // A structured reader's tree and the number of values it read, at least one
 // per entry the tree makes.
@@ -31,7 +32,7 @@ ValueTree readJsonText(Document& doc, std::string_view text);
 // The first document of the stream (an empty map when there is none); a
 // second document is an error. Entries past the limit are not added; the
 // document then tells so (structureTooLarge) and keeps the entries before.
-void readYaml(Document& doc, std::string_view text);
+void readYaml(Document& doc, std::string_view text, Reading reading = Reading::specified);
 
 // The top-level table of a TOML 1.0 file. Entries past the depth limit are
 // not added; the document then tells so (structureTooLarge) and keeps the

@@ -272,7 +272,10 @@ bool YamlStream::read(YamlEvent& out) {
 bool YamlStream::anotherDocument() {
   YamlEvent event;
   while (read(event)) {
-    if (event.kind == YamlEventKind::documentStart) return true;
+    if (event.kind == YamlEventKind::documentStart) {
+      documentBegun_ = true;
+      return true;
+    }
     if (event.kind == YamlEventKind::streamEnd) return false;
   }
   return false;
@@ -280,6 +283,8 @@ bool YamlStream::anotherDocument() {
 
 std::optional<YamlDocument> YamlStream::next() {
   std::optional<YamlDocumentBuilder> builder;
+  if (documentBegun_) builder.emplace(input_);
+  documentBegun_ = false;
   YamlEvent e;
   while (read(e)) {
     switch (e.kind) {

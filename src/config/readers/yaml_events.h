@@ -116,7 +116,7 @@ class YamlStream {
   std::optional<YamlDocument> next();
 
   // Whether another document follows, read only up to its start: nothing of
-  // it is built. Throws like next().
+  // it is built, and next() then builds it. Throws like next().
   bool anotherDocument();
 
   // The next event into `event`; false after the last. Throws like next(),
@@ -139,6 +139,7 @@ class YamlStream {
   std::string tag_;            // the short form of the last tag, when it had to be made
   std::int64_t lastLine_ = 0;  // of the last event with a position
   std::int32_t lastColumn_ = 0;
+  bool documentBegun_ = false;  // anotherDocument read the start of the next one
 };
 
 }  // namespace varnel::config

@@ -13,6 +13,8 @@
 #include "readers/readers.h"
 #include "readers/yaml_event_entries.h"
 #include "readers/yaml_members.h"
+#include "readers/yaml_merges.h"
+#include "readers/yaml_tags.h"
 #include "readers/yaml_null_items.h"
 #include "readers/yaml_scalars.h"
 
@@ -59,7 +61,8 @@ struct Step {
 // The check, in file order.
 class TreeCheck {
  public:
-  TreeCheck(Document& doc, YamlVisit& visiting, std::int64_t& nodes) : doc_(doc), visiting_(visiting), nodes_(nodes) {
+  TreeCheck(Document& doc, YamlVisit& visiting, std::int64_t& nodes, YamlMerges* extended)
+      : doc_(doc), visiting_(visiting), nodes_(nodes), extended_(extended) {
     path_.reserve(256);
   }
 
@@ -96,7 +99,8 @@ class TreeCheck {
     path_.resize(length);
   }
 
-  void mapping(const YamlNode& node, const Step& step, std::int64_t depth) {
+  void mapping(const YamlNode& written, const Step& step, std::int64_t depth) {
+    const YamlNode& node = extended_ ? extended_->expanded(written, nodes_) : written;
     const std::size_t length = path_.size();
     enter(step);
     const std::size_t from = order_.size();
@@ -119,8 +123,11 @@ class TreeCheck {
     path_.resize(length);
   }
 
-  static void scalar(const YamlNode& node) {
-    if (!isKnownScalarTag(node.tag)) throw ReadError(ReadFailure::syntax, "unsupported YAML tag");
+  void scalar(const YamlNode& node) const {
+    if (!isKnownScalarTag(node.tag)) {
+      if (extended_) return;  // read as tagged text
+      throw ReadError(ReadFailure::yamlTag, "unsupported YAML tag");
+    }
     if (node.tag != yamlTag::str && !decodeScalar(node.tag, node.value)) {
       throw ReadError::syntaxAtLine("cannot decode " + std::string(node.tag) + " scalar", node.line);
     }
@@ -129,6 +136,7 @@ class TreeCheck {
   Document& doc_;
   YamlVisit& visiting_;
   std::int64_t& nodes_;
+  YamlMerges* extended_;  // the extended reading's merge keys; null in the specified reading
   std::string path_;  // of the innermost container being checked
   std::vector<std::uint32_t> order_;
   std::vector<bool> repeats_;  // of the mappings being checked, one segment each
@@ -151,10 +159,14 @@ Origin childOrigin(const Origin& parent, const YamlNode& own) { return parent.ex
 // order. The path of the value being visited grows and shrinks in one buffer.
 class EntryWalk {
  public:
-  explicit EntryWalk(Document& doc) : doc_(doc) { path_.reserve(256); }
+  EntryWalk(Document& doc, YamlMerges* extended) : doc_(doc), extended_(extended) { path_.reserve(256); }
 
-  void entry(const YamlNode& node, std::int64_t depth, const Origin& origin) {
+  void entry(const YamlNode& written, std::int64_t depth, const Origin& origin) {
     char count[32];
+    // The check expanded every mapping met here already.
+    std::int64_t expandedBefore = 0;
+    const YamlNode& node =
+        extended_ && written.kind == YamlKind::mapping ? extended_->expanded(written, expandedBefore) : written;
     switch (node.kind) {
       case YamlKind::mapping: {
         const std::size_t from = order_.size();
@@ -185,11 +197,22 @@ class EntryWalk {
       }
       case YamlKind::scalar: {
         const std::optional<ScalarEntry> scalar = scalarEntry(node.tag, node.value);
-        if (scalar) add(scalar->type, scalar->shown(), depth, origin);
+        if (scalar) {
+          add(scalar->type, scalar->shown(), depth, origin);
+        } else if (extended_) {
+          add(ValueType::string, taggedText(node.tag, node.value), depth, origin);
+        }
         return;
       }
       case YamlKind::alias: entry(*node.target, depth, {origin.line, origin.column, true}); return;
     }
+  }
+
+  // The entries of document `index` of a stream, as item `index` of the list.
+  void item(const YamlNode& root, std::size_t index) {
+    appendElement(path_, index);
+    entry(root, 1, originOf(root));
+    path_.clear();
   }
 
   void add(ValueType type, std::string_view value, std::int64_t depth, const Origin& origin) {
@@ -198,19 +221,88 @@ class EntryWalk {
 
  private:
   Document& doc_;
+  YamlMerges* extended_;
   std::string path_;
   std::vector<std::uint32_t> order_;  // of the mappings being walked, one segment each
 };
 
 }  // namespace
 
-void checkYamlTree(Document& doc, const YamlNode& root, YamlVisit& visiting, std::int64_t& nodes) {
-  TreeCheck(doc, visiting, nodes).value(root, {{}, 0, false, true}, 0);
+void checkYamlTree(Document& doc, const YamlNode& root, YamlVisit& visiting, std::int64_t& nodes, YamlMerges* extended) {
+  TreeCheck(doc, visiting, nodes, extended).value(root, {{}, 0, false, true}, 0);
 }
 
-void addYamlEntries(Document& doc, const YamlNode& root) { EntryWalk(doc).entry(root, 0, originOf(root)); }
+void checkYamlItem(Document& doc, const YamlNode& item, std::size_t index, YamlVisit& visiting, std::int64_t& nodes,
+                   YamlMerges* extended) {
+  TreeCheck(doc, visiting, nodes, extended).value(item, {{}, index, true, false}, 1);
+}
 
-void readYaml(Document& doc, std::string_view text) {
+void addYamlEntries(Document& doc, const YamlNode& root, YamlMerges* extended) {
+  EntryWalk(doc, extended).entry(root, 0, originOf(root));
+}
+
+namespace {
+
+// One entry per node read, at most.
+void reserveEntries(Document& doc, std::int64_t nodes) {
+  doc.Entries.reserve(doc.Entries.size() + std::size_t(std::min<std::int64_t>(nodes, std::int64_t(limits::entries))));
+}
+
+void addCheckedEntries(Document& doc, const YamlNode& root, std::int64_t nodes, YamlMerges* extended) {
+  reserveEntries(doc, nodes);
+  try {
+    addYamlEntries(doc, root, extended);
+  } catch (const ReadError&) {
+    structureTooLarge(doc);
+  }
+}
+
+// The extended reading of a stream whose first document is read: one
+// document as in the specified reading, several as the items of a list.
+void readYamlStream(Document& doc, YamlStream& stream, std::optional<YamlDocument>& first) {
+  YamlVisit visiting;
+  std::int64_t nodes = 0;
+  if (!stream.anotherDocument()) {
+    YamlMerges merges;
+    checkYamlTree(doc, first->root(), visiting, nodes, &merges);
+    addCheckedEntries(doc, first->root(), nodes, &merges);
+    return;
+  }
+  // Each document is checked and its entries added as it arrives, and its
+  // tree dropped, so that a long stream never holds more than one; the
+  // entries of a stream that then fails go again.
+  const std::size_t before = doc.Entries.size();
+  doc.Add("$", ValueType::array, {}, 0, {std::int32_t(first->root().line), first->root().column});
+  std::size_t items = 0;
+  bool full = false;
+  const auto read = [&](const YamlDocument& document) {
+    YamlMerges merges;  // anchors, and so merges, belong to their document
+    checkYamlItem(doc, document.root(), items, visiting, nodes, &merges);
+    if (!full) {
+      try {
+        EntryWalk(doc, &merges).item(document.root(), items);
+      } catch (const ReadError&) {
+        full = true;
+      }
+    }
+    ++items;
+  };
+  try {
+    read(*first);
+    first.reset();
+    while (const std::optional<YamlDocument> next = stream.next()) read(*next);
+  } catch (const ReadError&) {
+    doc.Entries.erase(doc.Entries.begin() + std::ptrdiff_t(before), doc.Entries.end());
+    throw;
+  }
+  char count[32];
+  doc.SetValue(doc.Entries[before], itemsText(items, count));
+  if (full) structureTooLarge(doc);
+}
+
+}  // namespace
+
+void readYaml(Document& doc, std::string_view text, Reading reading) {
   const std::optional<std::string> withNulls = explicitNullItems(text);
   const std::string_view input = withNulls ? std::string_view(*withNulls) : text;
   if (addEntriesFromEvents(doc, input)) return;
@@ -219,7 +311,11 @@ void readYaml(Document& doc, std::string_view text) {
   if (!first) {
     // No document reads as an empty mapping.
     char count[32];
-    EntryWalk(doc).add(ValueType::object, itemsText(0, count), 0, {});
+    EntryWalk(doc, nullptr).add(ValueType::object, itemsText(0, count), 0, {});
+    return;
+  }
+  if (reading == Reading::extended) {
+    readYamlStream(doc, stream, first);
     return;
   }
   YamlVisit visiting;
@@ -235,13 +331,7 @@ void readYaml(Document& doc, std::string_view text) {
     throw ReadError(ReadFailure::multipleYamlDocuments,
                     "multiple YAML documents are not supported; inspect each document separately");
   }
-  // One entry per node read, at most.
-  doc.Entries.reserve(doc.Entries.size() + std::size_t(std::min<std::int64_t>(nodes, std::int64_t(limits::entries))));
-  try {
-    addYamlEntries(doc, first->root());
-  } catch (const ReadError&) {
-    structureTooLarge(doc);
-  }
+  addCheckedEntries(doc, first->root(), nodes, nullptr);
 }
 
 }  // namespace varnel::config

@@ -14,9 +14,17 @@
 // Failures of the check: throws ReadError of kind limit for more than 100000
 // nodes read in this document (each alias expansion counted again) or a
 // depth beyond 64 (an alias step counts as a level); of kind yamlMergeKey for
-// a "<<" key; of kind syntax for an alias cycle, a key that is not text, an
-// unsupported scalar tag, or a scalar whose text does not fit its tag (with
-// the scalar's line). Diagnostics recorded before stay; no entry is added.
+// a "<<" key; of kind yamlTag for an unsupported scalar tag; of kind syntax
+// for an alias cycle, a key that is not text, or a scalar whose text does not
+// fit its tag (with the scalar's line). Diagnostics recorded before stay; no
+// entry is added.
+//
+// The extended reading (Reading::extended) adds, with the same limits:
+// - streams: a file of several documents reads as a top-level list, document
+//   i's entries under $[i] with their own lines; an empty document is a null
+//   item; a single document reads as in the specified reading;
+// - merge keys, expanded as yaml_merges.h describes;
+// - scalars of tags the reader does not decode, read as text (yaml_tags.h).
 //
 // Thread-safety: works on the one document and tree it is given.
 #pragma once
@@ -26,6 +34,8 @@
 
 #include "model/document.h"
 #include "readers/yaml_events.h"
+#include "readers/yaml_merges.h"
+#include "readers/reading.h"
 
 namespace varnel::config {
 
@@ -36,10 +46,19 @@ using YamlVisit = std::unordered_set<const YamlNode*>;
 // Checks the tree at `root`, warning about its duplicate keys. `visiting` is
 // empty at the start and is left as it was found, whether the check passes or
 // fails. `nodes` counts the nodes read so far, each alias expansion again.
-void checkYamlTree(Document& doc, const YamlNode& root, YamlVisit& visiting, std::int64_t& nodes);
+// `extended` holds the merge keys of the extended reading, which also reads
+// scalars of other tags as text (yaml_tags.h); null for the specified one.
+void checkYamlTree(Document& doc, const YamlNode& root, YamlVisit& visiting, std::int64_t& nodes,
+                   YamlMerges* extended = nullptr);
 
-// Adds the entries of a tree that passed checkYamlTree, depth first. Throws
-// ReadError when the document is full; the entries added before stay.
-void addYamlEntries(Document& doc, const YamlNode& root);
+// The same for the root of document `index` of a stream of several, which
+// reads as item `index` of a top-level list.
+void checkYamlItem(Document& doc, const YamlNode& item, std::size_t index, YamlVisit& visiting, std::int64_t& nodes,
+                   YamlMerges* extended);
+
+// Adds the entries of a tree that passed checkYamlTree, depth first, with
+// the same `extended`. Throws ReadError when the document is full; the
+// entries added before stay.
+void addYamlEntries(Document& doc, const YamlNode& root, YamlMerges* extended = nullptr);
 
 }  // namespace varnel::config

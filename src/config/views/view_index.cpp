@@ -105,6 +105,7 @@ Summary summaryOf(const IndexedDocument& d) {
   s.Empty = d.index.empty;
   s.Secrets = d.index.secrets;
   s.Failure = FailureOf(d.doc);
+  s.ExtendedReads = d.doc.ExtendedReads;
   return s;
 }
 

@@ -80,8 +80,10 @@ void writeJson(JsonWriter& w, const config::Summary& s) {
       .member("warnings", s.Warnings)
       .member("empty", s.Empty)
       .member("secrets", s.Secrets)
-      .member("failure", Word(s.Failure))
-      .endObject();
+      .member("failure", Word(s.Failure));
+  // Told only when true, so that every other summary reads as it always has.
+  if (s.ExtendedReads) w.member("extendedReads", true);
+  w.endObject();
 }
 
 void writeJson(JsonWriter& w, std::string_view id, const Document& doc, bool reveal) {

@@ -162,7 +162,7 @@ test('a save sends only the preferences the form holds', async (t) => {
   const sent = nextArguments(page, 'SaveSettings');
   await page.click('#save-settings');
   const [record] = await sent;
-  assert.deepEqual(Object.keys(record).sort(), ['exportFormat', 'recursive', 'rememberRecent', 'theme']);
+  assert.deepEqual(Object.keys(record).sort(), ['exportFormat', 'extendedReading', 'recursive', 'rememberRecent', 'theme']);
   await waitForText(page, '#status', 'Preferences saved');
 });
 

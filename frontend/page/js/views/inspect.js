@@ -48,6 +48,7 @@ export async function renderInspect(query, view) {
       ${keyTable(result.entries)}
       ${paginationBar(result.total, result.pages)}
     </section>
+    ${summary.extendedReads ? '<p class="muted" id="extended-hint">Extended reading in Settings reads this file.</p>' : ''}
     ${diagnosticsSection(result.diagnostics, result.diagnosticsTotal)}`;
   wirePagination();
 }

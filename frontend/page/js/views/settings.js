@@ -49,6 +49,8 @@ export function renderSettings() {
     <label class="field-label">Default export format<select id="default-format"${off}>${optionList(reportFormats, s?.exportFormat)}</select></label>
     <label class="toggle"><input id="recursive" type="checkbox"${checked(s?.recursive)}${off}> Recursive folder scan (confirmation required each time)</label>
     <p class="muted" id="bounds">${bounds}</p>
+    <label class="toggle"><input id="extended-reading" type="checkbox"${checked(s?.extendedReading)}${off}> Extended reading</label>
+    <p class="muted">Reads files as their own tools do: YAML streams, merge keys and tags, JSON with comments (tsconfig.json, .vscode) and the INI family (setup.cfg, .conf, systemd units, .editorconfig). Applies to the next import.</p>
     <button type="button" id="save-settings" class="primary"${off}>Save preferences</button>
     <h2>Recent files</h2>
     <p class="muted">Paths only. File contents and revealed values are never stored.</p>
@@ -74,6 +76,7 @@ async function saveSettings() {
     rememberRecent: $('remember').checked,
     exportFormat: $('default-format').value,
     recursive: $('recursive').checked,
+    extendedReading: $('extended-reading').checked,
   };
   state.settings = { ...state.settings, ...form };
   await call('SaveSettings', [form]);
