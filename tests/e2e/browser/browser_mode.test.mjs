@@ -52,3 +52,14 @@ test('the Baseline view keeps a default pair after a reload', async (t) => {
   );
   assert.deepEqual(chosen, ['.env (env)', '.env.example (env)']);
 });
+
+test('where pickers exist the load dialog points up to its Browse button', async (t) => {
+  const { page } = await session.open(t);
+  await page.click('#add-files');
+  await page.locator('#browse-load').waitFor();
+  assert.match(await textOf(page, '#preview'), /picker above/);
+  const above = await page.evaluate(
+    () => document.getElementById('browse-load').getBoundingClientRect().bottom <= document.getElementById('preview').getBoundingClientRect().top,
+  );
+  assert.equal(above, true);
+});
