@@ -22,8 +22,8 @@ cd "$work"
 find small -name '*.yaml' | sort > yaml-files.txt
 
 # Interleaved runs of labelled commands (LABEL=COMMAND ...); prints each
-# one's median wall seconds and peak resident MiB, and the first's ratio to
-# each other.
+# one's median wall seconds and peak resident MiB, and its time as a
+# multiple of the first's.
 compare() {
   /usr/bin/python3 - "$runs" "$@" <<'PY'
 import os, shlex, statistics, subprocess, sys, time
@@ -45,8 +45,9 @@ for _ in range(runs):
         peaks[label].append(peak)
 first = commands[0][0]
 for label, _ in commands:
+    ratio = statistics.median(walls[label]) / statistics.median(walls[first])
     print(f"{label:<28} wall {statistics.median(walls[label]):7.3f} s   peak {statistics.median(peaks[label]):7.1f} MiB"
-          f"   {first} is {statistics.median(walls[label]) / statistics.median(walls[first]):6.2f}x faster")
+          f"   time {ratio:6.2f} x {first}'s")
 PY
 }
 

@@ -124,8 +124,9 @@ int check(const CheckOptions& o) {
   if (o.baseline) {
     if (const std::optional<std::string> refused = readTemplate(*o.baseline, setup)) return refuse("check", *refused);
   }
-  const CheckInputs inputs =
-      collectInputs(o.paths, o.walking, o.reading.stdinName.value_or(app::standardInputPath));
+  walk::Options walking = o.walking;
+  walking.workers = o.jobs;
+  const CheckInputs inputs = collectInputs(o.paths, walking, o.reading.stdinName.value_or(app::standardInputPath));
   std::optional<config::ByteBlock> stdinBytes;
   for (const CheckInput& input : inputs.files) {
     if (input.standardInput) stdinBytes = app::readStream(STDIN_FILENO);
