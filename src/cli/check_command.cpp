@@ -39,6 +39,7 @@ struct CheckOptions {
   std::optional<std::string> baseline, accepted, writeAccepted;
   ReadingOptions reading;
   walk::Options walking;
+  bool noIgnore = false;
   unsigned jobs = pool::cores();
   std::vector<std::string> paths;
 };
@@ -126,6 +127,7 @@ int check(const CheckOptions& o) {
   }
   walk::Options walking = o.walking;
   walking.workers = o.jobs;
+  walking.gitIgnores = !o.noIgnore;
   const CheckInputs inputs = collectInputs(o.paths, walking, o.reading.stdinName.value_or(app::standardInputPath));
   std::optional<config::ByteBlock> stdinBytes;
   for (const CheckInput& input : inputs.files) {
@@ -187,7 +189,7 @@ void addWalkOptions(CLI::App& command, CheckOptions& o) {
       ->type_name("GLOB")
       ->take_all()
       ->expected(1);
-  command.add_flag("--no-ignore{false}", o.walking.gitIgnores, "Also read what Git ignores");
+  command.add_flag("--no-ignore", o.noIgnore, "Also read what Git ignores");
   command.add_option("--jobs", o.jobs, "Check on N workers (default: one per core)")
       ->type_name("N")
       ->check(CLI::Range(1u, 1024u))
