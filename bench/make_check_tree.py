@@ -46,8 +46,10 @@ def ini_text(i):
 WRITERS = {"env": env, "json": json_text, "yaml": yaml_text, "toml": toml_text, "ini": ini_text}
 
 
+# About 170 bytes a line: just under the 100,000 entries a file may hold, so
+# that the whole file is read into entries.
 def large_env(target):
-    line = "LARGE_KEY_%07d=some-ordinary-value-of-medium-length\n"
+    line = "LARGE_KEY_%07d=" + "an-ordinary-value-" * 9 + "end\n"
     with open(target, "w") as out:
         written, n = 0, 0
         limit = 16 * 1024 * 1024 - 4096

@@ -1,5 +1,6 @@
 # bash completion for varnel-cli: its commands, each command's options, the
-# words of --format, --filter, --fail-on and --color, and paths wherever paths go.
+# words of --format, --filter, --fail-on, --color and --type, and paths
+# wherever paths go.
 
 _varnel_cli_filters() {
   case $1 in
@@ -59,10 +60,14 @@ _varnel_cli() {
       done
       return
       ;;
-    --search)
+    --type)
+      COMPREPLY=($(compgen -W 'env ini json toml yaml' -- "$cur"))
       return
       ;;
-    --output | --accepted | --write-accepted)
+    --search | --exclude | --jobs)
+      return
+      ;;
+    --output | --accepted | --write-accepted | --stdin-filename)
       _filedir
       return
       ;;
@@ -75,13 +80,14 @@ _varnel_cli() {
       compare | baseline) options+=' --reveal --pretty --filter --search --format --color' ;;
       report) options+=' --format --baseline --include-values --confirm-values --output' ;;
       example) options+=' --keep-safe --output' ;;
-      check) options+=' --format --fail-on --color --baseline --accepted --write-accepted' ;;
+      check) options+=' --format --fail-on --color --baseline --accepted --write-accepted --exclude --no-ignore --jobs' ;;
     esac
     # The reading: every command takes --extended, check --no-extended too.
     case $command in
       check) options+=' --extended --no-extended' ;;
       inspect | compare | baseline | report | example) options+=' --extended' ;;
     esac
+    options+=' --type --stdin-filename'
     COMPREPLY=($(compgen -W "$options --" -- "$cur"))
     return
   fi

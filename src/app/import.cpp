@@ -51,10 +51,6 @@ MessageRequest recursiveScanQuestion() {
           "Cancel"};
 }
 
-}  // namespace
-
-namespace {
-
 bool isStandardInput(const std::string& collected, const ImportChoices& choices) {
   return choices.standardInput && collected == standardInputPath;
 }
@@ -79,11 +75,12 @@ std::vector<std::string> App::collect(const std::vector<std::string>& given, con
   for (const std::string& typed : given) {
     std::string path = homeExpanded(typed);
     struct stat info {};
-    const bool link = ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    const bool listed = ::lstat(path.c_str(), &info) == 0;
+    const bool link = listed && S_ISLNK(info.st_mode);
     if (link && !choices.readNamedLinks) continue;
     // A named link is taken as its target; a trailing slash has a folder's
     // walk follow it.
-    const bool known = link ? ::stat(path.c_str(), &info) == 0 : ::lstat(path.c_str(), &info) == 0;
+    const bool known = link ? ::stat(path.c_str(), &info) == 0 : listed;
     if (link && known && S_ISDIR(info.st_mode)) path += '/';
     if (isStandardInput(path, choices) || !known) {
       collection.paths.push_back(path);  // reading a missing one gives the unreadable-file document

@@ -39,6 +39,7 @@ struct CheckOptions {
   std::optional<std::string> baseline, accepted, writeAccepted;
   ReadingOptions reading;
   walk::Options walking;
+  bool noIgnore = false;
   unsigned jobs = pool::cores();
   std::vector<std::string> paths;
 };
@@ -126,8 +127,11 @@ int check(const CheckOptions& o) {
   if (o.baseline) {
     if (const std::optional<std::string> refused = readTemplate(*o.baseline, setup)) return refuse("check", *refused);
   }
+  walk::Options walking = o.walking;
+  walking.workers = o.jobs;
+  walking.gitIgnores = !o.noIgnore;
   const CheckInputs inputs =
-      collectInputs(o.paths, o.walking, o.reading.stdinName.value_or(app::standardInputPath), o.reading.extended);
+      collectInputs(o.paths, walking, o.reading.stdinName.value_or(app::standardInputPath), o.reading.extended);
   std::optional<config::ByteBlock> stdinBytes;
   for (const CheckInput& input : inputs.files) {
     if (input.standardInput) stdinBytes = app::readStream(STDIN_FILENO);
@@ -188,7 +192,7 @@ void addWalkOptions(CLI::App& command, CheckOptions& o) {
       ->type_name("GLOB")
       ->take_all()
       ->expected(1);
-  command.add_flag("--no-ignore{false}", o.walking.gitIgnores, "Also read what Git ignores");
+  command.add_flag("--no-ignore", o.noIgnore, "Also read what Git ignores");
   command.add_option("--jobs", o.jobs, "Check on N workers (default: one per core)")
       ->type_name("N")
       ->check(CLI::Range(1u, 1024u))
