@@ -99,6 +99,21 @@ TEST_F(BindingsTable, SaveSettingsChangesOnlyTheMembersItCarries) {
   }
 }
 
+// The switch is one more member the page's form carries; a save without it
+// leaves it as it is, and one of the wrong type is refused.
+TEST_F(BindingsTable, SaveSettingsCarriesExtendedReading) {
+  ASSERT_TRUE(bindings.call("SaveSettings", R"([{"extendedReading": true}])").ok);
+  EXPECT_TRUE(app.GetSettings().ExtendedReading);
+  EXPECT_NE(bindings.call("GetSettings", "[]").payload.find("\"extendedReading\": true"), std::string::npos);
+  ASSERT_TRUE(bindings.call("SaveSettings", R"([{"theme": "system"}])").ok);
+  EXPECT_TRUE(app.GetSettings().ExtendedReading);
+  const CallResult wrong = bindings.call("SaveSettings", R"([{"extendedReading": "yes"}])");
+  EXPECT_FALSE(wrong.ok);
+  EXPECT_EQ(wrong.payload, "argument 1 of SaveSettings must be a settings object");
+  ASSERT_TRUE(bindings.call("SaveSettings", R"([{"extendedReading": false}])").ok);
+  EXPECT_FALSE(app.GetSettings().ExtendedReading);
+}
+
 TEST(BindingsNames, ListsEveryOperation) {
   const std::vector<std::string> names = Bindings::names();
   for (const char* name : {"AddFiles", "AddFolder", "Clear", "ClearRecent", "Files", "GetSettings", "LoadPaths",

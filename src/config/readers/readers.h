@@ -17,6 +17,8 @@
 
 namespace varnel::config {
 
+// The extended reading adds continuation lines and keys without a value
+// (ini_reader.h).
 void parseINI(Document& doc, std::string_view text, Reading reading = Reading::specified);
 
 // A structured reader's tree and the number of values it read, at least one
@@ -30,7 +32,9 @@ struct ValueTree {
 ValueTree readJsonText(Document& doc, std::string_view text);
 
 // The first document of the stream (an empty map when there is none); a
-// second document is an error. Entries past the limit are not added; the
+// second document is an error. The extended reading reads a stream of
+// several documents as a top-level list, merge keys and other tags too
+// (yaml_reader.h). Entries past the limit are not added; the
 // document then tells so (structureTooLarge) and keeps the entries before.
 void readYaml(Document& doc, std::string_view text, Reading reading = Reading::specified);
 

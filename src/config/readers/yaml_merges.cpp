@@ -44,6 +44,12 @@ const YamlNode& YamlMerges::expanded(const YamlNode& mapping, std::int64_t& node
   return made;
 }
 
+const YamlNode& YamlMerges::expandedBefore(const YamlNode& mapping) const {
+  if (done_.empty()) return mapping;  // most files merge nothing
+  const auto found = done_.find(&mapping);
+  return found == done_.end() ? mapping : *found->second;
+}
+
 const YamlNode& YamlMerges::expand(const YamlNode& mapping, std::int64_t& nodes) {
   std::vector<const YamlNode*>& content = contents_.emplace_back();
   std::unordered_set<std::string_view> names;

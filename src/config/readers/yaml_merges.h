@@ -37,6 +37,10 @@ class YamlMerges {
   // limit failure, or a syntax failure for a cycle.
   const YamlNode& expanded(const YamlNode& mapping, std::int64_t& nodes);
 
+  // What expanded gave for `mapping` before: `mapping` itself unless it was
+  // expanded.
+  const YamlNode& expandedBefore(const YamlNode& mapping) const;
+
  private:
   const YamlNode& expand(const YamlNode& mapping, std::int64_t& nodes);
   void mergeInto(std::vector<const YamlNode*>& content, std::unordered_set<std::string_view>& names,

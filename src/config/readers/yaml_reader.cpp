@@ -164,9 +164,7 @@ class EntryWalk {
   void entry(const YamlNode& written, std::int64_t depth, const Origin& origin) {
     char count[32];
     // The check expanded every mapping met here already.
-    std::int64_t expandedBefore = 0;
-    const YamlNode& node =
-        extended_ && written.kind == YamlKind::mapping ? extended_->expanded(written, expandedBefore) : written;
+    const YamlNode& node = extended_ ? extended_->expandedBefore(written) : written;
     switch (node.kind) {
       case YamlKind::mapping: {
         const std::size_t from = order_.size();
