@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "app/app.h"
+#include "app/busy_guard.h"
 #include "app/folder_walk.h"
 #include "app/limits.h"
 #include "app/source_file.h"
@@ -11,19 +12,6 @@
 namespace varnel::app {
 
 namespace {
-
-// Clears the busy flag however the import ends, a reader's exception included.
-template <typename State>
-class BusyGuard {
- public:
-  explicit BusyGuard(Guarded<State>& state) : state_(state) {}
-  ~BusyGuard() { state_.write()->busy = false; }
-  BusyGuard(const BusyGuard&) = delete;
-  BusyGuard& operator=(const BusyGuard&) = delete;
-
- private:
-  Guarded<State>& state_;
-};
 
 std::string progress(std::size_t position, std::size_t count) {
   return "Imported " + std::to_string(position) + " / " + std::to_string(count) + " files";
@@ -140,6 +128,7 @@ std::vector<config::Summary> App::LoadPaths(const std::vector<std::string>& path
     emit("progress", progress(i + 1, collected.size()));
   }
   finishImport(limit);
+  rewatch();
   return Files();
 }
 

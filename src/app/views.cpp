@@ -17,9 +17,25 @@ config::DocumentView App::Inspect(const std::string& id, const config::Query& qu
   return config::Inspect(file->indexed(), query);
 }
 
-config::Comparison App::Compare(const config::Query& query) const {
+namespace {
+
+// The chosen files in workspace order, each once however often it is named.
+std::vector<config::IndexedDocument> chosenFiles(const Workspace& files, const std::vector<std::string>& ids) {
+  for (const std::string& id : ids) {
+    if (files.first(id) == nullptr) throw OperationError(refusal::chooseLoadedFile);
+  }
+  std::vector<config::IndexedDocument> documents;
+  for (const SharedFile& file : files) {
+    if (std::find(ids.begin(), ids.end(), file->id()) != ids.end()) documents.push_back(file->indexed());
+  }
+  return documents;
+}
+
+}  // namespace
+
+config::Comparison App::Compare(const config::Query& query, const std::optional<std::vector<std::string>>& chosen) const {
   const Snapshot files = snapshot();
-  return config::Compare(files->indexed(), query);
+  return config::Compare(chosen ? chosenFiles(*files, *chosen) : files->indexed(), query);
 }
 
 std::pair<const LoadedFile*, const LoadedFile*> App::baselineFiles(const Workspace& files, const std::string& actualID,

@@ -198,10 +198,10 @@ TEST(CliViewText, AlignedInTerminalColumnsAndMaskedUnlessRevealed) {
   const CliRun masked = cli(folder.path(), "compare --format text a.json b.json");
   EXPECT_EQ(masked.status, 1);
   EXPECT_EQ(masked.out,
-            "KEY       STATUS          a.json    b.json\n"
-            "[\"c\u00e9\"]    missing         (absent)  ••••••••\n"
-            "[\"日本\"]  different       ••••••••  ••••••••\n"
-            "b         missing, empty  (empty)   (absent)\n"
+            "KEY       STATUS          a.json      b.json\n"
+            "[\"c\u00e9\"]    missing         (absent)    •••••••• A\n"
+            "[\"日本\"]  different       •••••••• A  •••••••• B\n"
+            "b         missing, empty  (empty)     (absent)\n"
             "3 rows\n");
   const CliRun revealed = cli(folder.path(), "compare --format text --reveal a.json b.json");
   EXPECT_TRUE(contains(revealed.out, "(absent)  x\\ty\n")) << revealed.out;

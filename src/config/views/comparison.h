@@ -41,6 +41,12 @@ struct Cell {
   bool Present = false;  // the document has an entry with the row's key
   bool Invalid = false;  // the document is not syntax-valid
   config::Entry Entry;   // its entry, or a blank one when absent
+  // Which present cells of the row hold equal values (by differentValues):
+  // 1 for the reference entry's value, 2 for the next distinct one, and so
+  // on; 0 for a cell without an entry, and in the baseline comparison,
+  // which never compares values. It says which files agree, never anything
+  // about the value.
+  std::int32_t Group = 0;
   bool operator==(const Cell&) const = default;
 };
 
