@@ -1,10 +1,12 @@
 // The render cycle: the title, navigation, tools bar and filter options of
 // the current mode, then its view. Renders are not guarded but each takes a
 // "view" ticket: a view drops the replies of a render that a newer one has
-// replaced.
+// replaced. The views ask for renders through redraw.js, which this module
+// answers, so they never import it.
 import { $, failureText } from './format.js';
 import { filtersOn, titles, toolModes } from './layout.js';
 import { setNotice } from './notices.js';
+import { drawWith } from './redraw.js';
 import { superseded, ticket } from './replies.js';
 import { state } from './state.js';
 import { renderBaseline } from './views/baseline.js';
@@ -77,6 +79,4 @@ export async function render() {
   }
 }
 
-export function applyTheme() {
-  document.documentElement.dataset.theme = state.settings?.theme ?? 'dark';
-}
+drawWith(render);

@@ -1,7 +1,7 @@
 // The reveal question: real values are shown for this page only, after one
 // confirmation; hiding never asks.
 import { $ } from '../format.js';
-import { render } from '../render.js';
+import { requestRender } from '../redraw.js';
 import { state } from '../state.js';
 import { openDialog } from './dialog.js';
 
@@ -14,7 +14,7 @@ export function setReveal(on) {
     openDialog('Reveal configuration values?', revealWarning, '', async () => {
       state.reveal = true;
       $('reveal').checked = true;
-      await render();
+      await requestRender();
       return 'Session values revealed';
     });
     $('dialog-save').textContent = 'Reveal values';
@@ -23,5 +23,5 @@ export function setReveal(on) {
   }
   state.reveal = on;
   $('reveal').checked = on;
-  render();
+  requestRender();
 }

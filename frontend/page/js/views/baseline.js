@@ -2,7 +2,7 @@
 // the counters, the key table and the actual file's diagnostics.
 import { call } from '../bridge.js';
 import { $, escapeText } from '../format.js';
-import { render } from '../render.js';
+import { requestRender } from '../redraw.js';
 import { answer } from '../replies.js';
 import { state } from '../state.js';
 import { diagnosticsSection, metricCell, paginationBar, statusTags, valueCell, wirePagination } from './pieces.js';
@@ -69,7 +69,7 @@ function onBaselineChoice() {
   state.page = 0;
   state.reveal = false;
   $('reveal').checked = false;
-  render();
+  requestRender();
 }
 
 export async function renderBaseline(query, view) {

@@ -2,7 +2,7 @@
 // rows.
 import { call } from '../bridge.js';
 import { $, escapeText } from '../format.js';
-import { render } from '../render.js';
+import { requestRender } from '../redraw.js';
 import { answer } from '../replies.js';
 import { state } from '../state.js';
 import { paginationBar, statusTags, valueCell, wirePagination } from './pieces.js';
@@ -57,7 +57,7 @@ export async function renderCompare(query, view) {
     ${paginationBar(comparison.total, comparison.pages)}`;
   $('transpose').addEventListener('click', () => {
     state.transposed = !state.transposed;
-    render();
+    requestRender();
   });
   wirePagination();
 }

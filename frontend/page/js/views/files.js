@@ -4,7 +4,7 @@ import { runAction, setBusy } from '../actions.js';
 import { call } from '../bridge.js';
 import { $, escapeText, grouped } from '../format.js';
 import { setStatus } from '../notices.js';
-import { render } from '../render.js';
+import { requestRender } from '../redraw.js';
 import { answer, ticket } from '../replies.js';
 import { firstId, state } from '../state.js';
 
@@ -57,7 +57,7 @@ export async function applyFiles(list) {
 
   state.page = 0;
   renderFileList();
-  await render();
+  await requestRender();
   setStatus('Ready');
   for (const handler of [...followers]) handler();
 }
@@ -82,5 +82,5 @@ export function onFileListClick(event) {
   state.selectedId = target.dataset.id;
   state.page = 0;
   renderFileList();
-  render();
+  requestRender();
 }

@@ -4,7 +4,7 @@
 import { openLoadDialog } from '../dialogs/load.js';
 import { $, escapeText, grouped } from '../format.js';
 import { brandMark } from '../layout.js';
-import { render } from '../render.js';
+import { requestRender } from '../redraw.js';
 import { state } from '../state.js';
 
 export function valueCell(entry) {
@@ -33,7 +33,7 @@ export function wirePagination() {
     $('previous').disabled = true;
     $('next').disabled = true;
     state.page = Math.max(0, state.page + step);
-    render();
+    requestRender();
   };
   $('previous').addEventListener('click', turn(-1));
   $('next').addEventListener('click', turn(1));

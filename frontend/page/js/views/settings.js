@@ -6,9 +6,10 @@ import { call } from '../bridge.js';
 import { setReveal } from '../dialogs/reveal.js';
 import { $, checked, escapeText, optionList, reportFormats } from '../format.js';
 import { setStatus } from '../notices.js';
-import { applyTheme, render } from '../render.js';
+import { requestRender } from '../redraw.js';
 import { answer, superseded, ticket } from '../replies.js';
 import { state } from '../state.js';
+import { applyTheme } from '../theme.js';
 import { applyFilesFrom } from './files.js';
 
 const themes = [
@@ -33,7 +34,7 @@ let loading = null;
 export function loadSettings() {
   loading ??= fetchSettings()
     .then(() => {
-      if (state.mode === 'settings') render();
+      if (state.mode === 'settings') requestRender();
     })
     .finally(() => {
       loading = null;
@@ -90,13 +91,13 @@ async function saveSettings() {
   await call('SaveSettings', [form]);
   await fetchSettings();
   setStatus('Preferences saved');
-  render();
+  requestRender();
 }
 
 async function clearRecent() {
   await call('ClearRecent');
   await fetchSettings();
-  render();
+  requestRender();
 }
 
 function onRecentClick(event) {
@@ -106,6 +107,6 @@ function onRecentClick(event) {
   runAction(async () => {
     await applyFilesFrom(call('LoadPaths', [[path]]));
     state.mode = 'inspect';
-    await render();
+    await requestRender();
   });
 }
