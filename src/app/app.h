@@ -124,6 +124,12 @@ class App {
   config::DocumentView Inspect(const std::string& id, const config::Query& query) const;
   config::Comparison Compare(const config::Query& query,
                              const std::optional<std::vector<std::string>>& chosen = std::nullopt) const;
+  // Where the next (or, not `forward`, the previous) row of Compare that is
+  // not just "same" stands, counted from 0 over every row that passes the
+  // query's search and filter, from position `from`; -1 when none does.
+  // Fails as Compare does.
+  std::int64_t NextDifference(const config::Query& query, std::int64_t from, bool forward,
+                              const std::optional<std::vector<std::string>>& chosen = std::nullopt) const;
   config::Comparison CompareBaseline(const std::string& actualID, const std::string& baselineID,
                                      const config::Query& query) const;
 

@@ -31,6 +31,7 @@ class Args {
   bool given(std::size_t i) const { return i < list_.size(); }
   std::string text(std::size_t i) const { return as<std::string>(i, &Json::is_string, "a text"); }
   bool boolean(std::size_t i) const { return as<bool>(i, &Json::is_boolean, "a boolean"); }
+  std::int64_t whole(std::size_t i) const { return integer(at(i, &Json::is_number_integer, "an integer"), i, "an integer"); }
 
   std::vector<std::string> texts(std::size_t i) const {
     const Json& v = at(i, &Json::is_array, "a list of texts");
@@ -104,9 +105,9 @@ class Args {
   }
 
   // A JSON integer as a signed 64-bit number; larger ones are refused, not wrapped.
-  std::int64_t integer(const Json& number, std::size_t i) const {
+  std::int64_t integer(const Json& number, std::size_t i, const char* what = "a query object") const {
     constexpr auto largest = std::uint64_t(std::numeric_limits<std::int64_t>::max());
-    if (number.is_number_unsigned() && number.get<std::uint64_t>() > largest) wrongType(i, "a query object");
+    if (number.is_number_unsigned() && number.get<std::uint64_t>() > largest) wrongType(i, what);
     return number.get<std::int64_t>();
   }
 
@@ -153,6 +154,12 @@ const std::map<std::string, Operation, std::less<>>& table() {
       {"Inspect", {2, [](App& a, const Args& x, auto& w) { config::writeJson(w, a.Inspect(x.text(0), x.query(1))); }}},
       {"Compare",
        {2, [](App& a, const Args& x, auto& w) { config::writeJson(w, a.Compare(x.query(0), chosenIDs(x, 1))); }, 1}},
+      {"NextDifference",
+       {4,
+        [](App& a, const Args& x, auto& w) {
+          w.value(a.NextDifference(x.query(0), x.whole(1), x.boolean(2), chosenIDs(x, 3)));
+        },
+        1}},
       {"CompareBaseline",
        {3, [](App& a, const Args& x,
               auto& w) { config::writeJson(w, a.CompareBaseline(x.text(0), x.text(1), x.query(2))); }}},

@@ -38,6 +38,12 @@ config::Comparison App::Compare(const config::Query& query, const std::optional<
   return config::Compare(chosen ? chosenFiles(*files, *chosen) : files->indexed(), query);
 }
 
+std::int64_t App::NextDifference(const config::Query& query, std::int64_t from, bool forward,
+                                 const std::optional<std::vector<std::string>>& chosen) const {
+  const Snapshot files = snapshot();
+  return config::nextDifference(chosen ? chosenFiles(*files, *chosen) : files->indexed(), query, from, forward);
+}
+
 std::pair<const LoadedFile*, const LoadedFile*> App::baselineFiles(const Workspace& files, const std::string& actualID,
                                                                    const std::string& baselineID) {
   const LoadedFile* actual = files.last(actualID);

@@ -289,6 +289,28 @@ TEST(Compare, ValueGroupsSayWhichFilesAgreeMaskedOrNot) {
   EXPECT_EQ(masked.Rows[0].Cells[0].Entry.Value, masked.Rows[0].Cells[1].Entry.Value) << "the values stay hidden";
 }
 
+TEST(Compare, NextDifferenceStepsOverSameRowsBothWays) {
+  // Rows in key order: A same, B different, C same, D missing, E same.
+  const Loaded a = loaded("a.env", "A=1\nB=1\nC=1\nD=1\nE=1\n");
+  const Loaded b = loaded("b.env", "A=1\nB=2\nC=1\nE=1\n");
+  struct Case {
+    std::int64_t from;
+    bool forward;
+    std::string search;
+    std::int64_t found;
+  };
+  const std::vector<Case> cases = {
+      {-1, true, "", 1}, {1, true, "", 3}, {3, true, "", -1}, {4, true, "", -1},
+      {5, false, "", 3}, {3, false, "", 1}, {1, false, "", -1}, {0, false, "", -1},
+      {-1, true, "c", -1},  // C alone passes the search
+      {-1, true, "d", 0},   // positions count the rows that pass it
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(nextDifference({a, b}, Query{0, 1, c.search, "", false}, c.from, c.forward), c.found)
+        << c.from << (c.forward ? " forward" : " back") << " '" << c.search << "'";
+  }
+}
+
 TEST(Compare, NothingToCompare) {
   const Loaded bad = loaded("bad.json", "{");
   for (const std::vector<IndexedDocument>& docs : {std::vector<IndexedDocument>{}, {bad}}) {

@@ -115,6 +115,26 @@ void walkRows(const Compared& ws, const NormalQuery& query, Pager& pager, const 
 
 }  // namespace
 
+std::int64_t nextDifference(const std::vector<IndexedDocument>& documents, const Query& query, std::int64_t from,
+                            bool forward) {
+  const NormalQuery q = wholeListing(query);
+  const Compared ws(documents);
+  KeyMerge merge(ws.sources);
+  Group group;
+  std::int64_t position = -1, found = -1;
+  while (merge.next(group)) {
+    if (!q.searchMatches(ws.loweredKey(group.front()))) continue;
+    const StatusWords words = statusOf(group, ws);
+    if (!keeps(q, words)) continue;
+    ++position;
+    if (!forward && position >= from) break;
+    if (words.contains(status::same) || (forward && position <= from)) continue;
+    found = position;
+    if (forward) break;
+  }
+  return found;
+}
+
 bool differentValues(const Entry& a, const Entry& b) {
   if (a.Value == b.Value) return false;
   const std::optional<Decimal> x = exactNumber(a), y = exactNumber(b);
