@@ -2,6 +2,8 @@
 // then the preferences and the loaded files fetched from the backend.
 import { runAction } from './actions.js';
 import { call, listen, onDrop, onEvent } from './bridge.js';
+import { wireDifferenceButtons } from './compare_steps.js';
+import { wireCopyButtons } from './copy.js';
 import { runPendingSave, wireDialog } from './dialogs/dialog.js';
 import { openExportDialog } from './dialogs/export.js';
 import { openLoadDialog } from './dialogs/load.js';
@@ -11,8 +13,9 @@ import { layout } from './layout.js';
 import { setNotice, setStatus } from './notices.js';
 import { render } from './render.js';
 import { answer, superseded, ticket } from './replies.js';
+import { wireShortcuts } from './shortcuts.js';
 import { firstId, state } from './state.js';
-import { applyFilesFrom, onFileListClick, renderFileList } from './views/files.js';
+import { applyFilesFrom, followFileChange, onFileListClick, reloadAll, renderFileList } from './views/files.js';
 import { loadSettings } from './views/settings.js';
 
 const searchDelay = 180;
@@ -23,6 +26,7 @@ function onNavigate(event) {
   if (!button) return;
   state.mode = button.dataset.mode;
   state.page = 0;
+  state.compareRow = -1;
   state.filter = 'all';
   $('filter').value = 'all';
   render();
@@ -33,6 +37,7 @@ function onSearchInput() {
   searchTimer = setTimeout(() => {
     state.search = $('search').value;
     state.page = 0;
+    state.compareRow = -1;
     render();
   }, searchDelay);
 }
@@ -53,16 +58,22 @@ function attachHandlers() {
   $('filter').addEventListener('change', () => {
     state.filter = $('filter').value;
     state.page = 0;
+    state.compareRow = -1;
     render();
   });
   $('reveal').addEventListener('change', () => setReveal($('reveal').checked));
   $('dialog-save').addEventListener('click', () => runAction(runPendingSave));
+  $('reload-all').addEventListener('click', reloadAll);
+  wireCopyButtons();
+  wireDifferenceButtons();
+  wireShortcuts();
   wireDialog();
 }
 
 function subscribe() {
   onEvent('progress', setStatus);
   onEvent('notice', setNotice);
+  onEvent('files', followFileChange);
   onDrop((paths) => runAction(() => applyFilesFrom(call('LoadPaths', [paths]))));
   listen();
 }

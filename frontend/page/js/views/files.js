@@ -20,6 +20,7 @@ function fileChip(file) {
       <span class="file-type${file.valid ? '' : ' invalid'}">${escapeText(badge)}</span>
       <span class="file-text"><strong>${escapeText(file.name)}</strong><small>${grouped(file.keys)} entries · ${file.valid ? 'Valid syntax' : 'Syntax error'}</small></span>
     </button>
+    <button type="button" class="file-reload" data-reload="${escapeText(file.id)}" aria-label="Reload ${escapeText(file.name)}" title="Read the file again">↻</button>
     <button type="button" class="file-remove" data-remove="${escapeText(file.id)}" aria-label="Remove ${escapeText(file.name)} from workspace">×</button>
   </div>`;
 }
@@ -45,6 +46,8 @@ export async function applyFiles(list) {
   state.reveal = false;
   $('reveal').checked = false;
   if (!list.some((f) => f.id === state.selectedId)) state.selectedId = firstId(list);
+  state.leftOut = state.leftOut.filter((id) => list.some((f) => f.id === id));
+  state.compareRow = -1;
 
   const valid = list.filter((f) => f.valid);
   if (!valid.some((f) => f.id === state.actualId)) {
@@ -62,6 +65,34 @@ export async function applyFiles(list) {
   for (const handler of [...followers]) handler();
 }
 
+// A list in which the same files stand in the same places, read again:
+// selections, page and revealed values stay.
+async function adoptReadAgain(pending) {
+  state.files = await answer(ticket('files'), pending);
+  renderFileList();
+  await requestRender();
+}
+
+export function reloadFile(id) {
+  return runAction(async () => {
+    await adoptReadAgain(call('Reload', [id]));
+    setStatus('Read again');
+  });
+}
+
+export function reloadAll() {
+  return runAction(async () => {
+    await adoptReadAgain(call('ReloadAll'));
+    setStatus('Read again');
+  });
+}
+
+// The backend read a watched file again after it changed on disk; the view
+// follows without waiting for any running action.
+export function followFileChange() {
+  adoptReadAgain(call('Files')).catch(() => {});
+}
+
 // The list a backend call returns, applied unless a later call's list has
 // been asked for since.
 export async function applyFilesFrom(pending) {
@@ -69,8 +100,12 @@ export async function applyFilesFrom(pending) {
 }
 
 export function onFileListClick(event) {
-  const target = event.target.closest('[data-id], [data-remove]');
+  const target = event.target.closest('[data-id], [data-remove], [data-reload]');
   if (!target) return;
+  if (target.dataset.reload !== undefined) {
+    reloadFile(target.dataset.reload);
+    return;
+  }
   if (target.dataset.remove !== undefined) {
     const id = target.dataset.remove;
     runAction(async () => {
