@@ -14,7 +14,11 @@ config::DocumentView App::Inspect(const std::string& id, const config::Query& qu
   const Snapshot files = snapshot();
   const LoadedFile* file = files->first(id);
   if (file == nullptr) throw OperationError(refusal::chooseLoadedFile);
-  return config::Inspect(file->indexed(), query);
+  config::DocumentView view = config::Inspect(file->indexed(), query);
+  // A reload or a removal may let the snapshot's file go before the view
+  // is written out.
+  view.Texts = files;
+  return view;
 }
 
 namespace {
@@ -35,7 +39,9 @@ std::vector<config::IndexedDocument> chosenFiles(const Workspace& files, const s
 
 config::Comparison App::Compare(const config::Query& query, const std::optional<std::vector<std::string>>& chosen) const {
   const Snapshot files = snapshot();
-  return config::Compare(chosen ? chosenFiles(*files, *chosen) : files->indexed(), query);
+  config::Comparison c = config::Compare(chosen ? chosenFiles(*files, *chosen) : files->indexed(), query);
+  c.Texts = files;
+  return c;
 }
 
 std::int64_t App::NextDifference(const config::Query& query, std::int64_t from, bool forward,
@@ -58,7 +64,9 @@ config::Comparison App::CompareBaseline(const std::string& actualID, const std::
   const auto [actual, baseline] = baselineFiles(*files, actualID, baselineID);
   const config::IndexedDocument a = actual->indexed(), b = baseline->indexed();
   try {
-    return config::Baseline(&a, &b, query);
+    config::Comparison c = config::Baseline(&a, &b, query);
+    c.Texts = files;
+    return c;
   } catch (const config::BaselineRefused& refused) {
     throw OperationError(refused.what());
   }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,6 +81,9 @@ struct Comparison {
   std::int64_t Total = 0;                // rows matching search and filter
   std::int64_t Page = 0;
   std::int64_t Pages = 1;
+  // Whatever keeps the documents alive that the cells' texts point into,
+  // for a comparison that outlives its caller's hold on them.
+  std::shared_ptr<const void> Texts;
 };
 
 }  // namespace varnel::config
