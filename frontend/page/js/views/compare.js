@@ -44,7 +44,7 @@ function grouping(cell) {
 
 const presentCell = (cell) => {
   const { cls, badge } = grouping(cell);
-  return `<td${cls}>${valueCell(cell.entry)}${badge}${lineMark(cell.entry)}${valueCopy(cell.entry)}</td>`;
+  return `<td${cls}>${badge}${valueCell(cell.entry)}${lineMark(cell.entry)}${valueCopy(cell.entry)}</td>`;
 };
 
 function compareCell(cell) {
