@@ -154,6 +154,7 @@ const searches = (page, keys) =>
 
 // From the key press to the frame after another row is selected.
 function watchSelectionInPage() {
+  performance.clearResourceTimings();
   const before = document.querySelector('tr.selected')?.dataset.row ?? null;
   let start = 0;
   const mark = (event) => (start = event.timeStamp);
@@ -171,7 +172,6 @@ function watchSelectionInPage() {
 }
 
 async function measureStep(page, key) {
-  performance.clearResourceTimings?.();
   await page.evaluate(watchSelectionInPage);
   await page.keyboard.press(key);
   const t = await page.evaluate(() => window.benchShown);
@@ -187,12 +187,16 @@ const differenceSteps = (page) => series(() => measureStep(page, 'F7'));
 // Each run turns to the last page first, then steps back from its end.
 const stepsBackFromTheEnd = (page) =>
   series(async () => {
-    if (await page.locator('#first').isEnabled()) {
-      await page.click('#first');
-      await page.waitForFunction(() => document.getElementById('first')?.disabled === true);
-    }
+    const shown = (first) =>
+      page.waitForFunction((f) => {
+        const [, n, of] = document.querySelector('.pagination > span')?.textContent.match(/Page (\d+) of (\d+)$/) ?? [];
+        return f ? n === '1' : n !== undefined && n === of && !document.getElementById('first').disabled;
+      }, first);
+    await page.fill('#page-number', '1');
+    await page.press('#page-number', 'Enter');
+    await shown(true);
     await page.click('#last');
-    await page.waitForFunction(() => document.getElementById('last')?.disabled === true && !document.querySelector('tr.selected'));
+    await shown(false);
     return measureStep(page, 'Shift+F7');
   });
 
