@@ -21,16 +21,12 @@ export function lineMark(entry) {
   return line > 0 ? `<span class="line" data-line="${line}" title="Line ${line}"></span>` : '';
 }
 
-// No white space inside, for the same reason.
-const copyIcon =
-  '<svg viewBox="0 0 16 16" width="14" height="14" aria-hidden="true" focusable="false">' +
-  '<rect x="5.5" y="5.5" width="8" height="8" rx="1.5" fill="none" stroke="currentColor" stroke-width="1.5"/>' +
-  '<path d="M10.5 3.5v-1h-8v8h1" fill="none" stroke="currentColor" stroke-width="1.5"/></svg>';
-
 // A button that copies `text` (copy.js); `what` names it for the status line
-// and, with the key, for assistive technology.
+// and, with the key, for assistive technology. Its icon is the style
+// sheet's: a page holds hundreds of these, and no text of its own keeps
+// the cell's text the key or the value alone.
 export function copyButton(text, what, key) {
-  return `<button type="button" class="copy" data-copy="${escapeText(text)}" data-copy-what="${escapeText(what)}" aria-label="Copy ${escapeText(what)} of ${escapeText(key)}" title="Copy ${escapeText(what)}">${copyIcon}</button>`;
+  return `<button type="button" class="copy" data-copy="${escapeText(text)}" data-copy-what="${escapeText(what)}" aria-label="Copy ${escapeText(what)} of ${escapeText(key)}" title="Copy ${escapeText(what)}"></button>`;
 }
 
 // The value's copy button: only for values the page was sent, never the mask.
