@@ -73,8 +73,9 @@ test('"Leave out invalid files" leaves them out, and the filters work on the res
   const { page } = await openCompare(t, files);
   assert.deepEqual(await rowOf(page, 'A').locator('.tag').allTextContents(), ['error']);
   await page.click('#leave-out-invalid');
-  await waitForText(page, '.pagination > span', '2 matching entries · Page 1 of 1');
-  assert.equal(await page.locator('#leave-out-invalid').count(), 0, 'no invalid file is on any more');
+  await page.locator('#leave-out-invalid').waitFor({ state: 'detached' });
+  await page.waitForFunction(() => document.querySelectorAll('.comparison thead th').length === 4);
+  assert.deepEqual(await rowOf(page, 'A').locator('.tag').allTextContents(), ['same']);
   assert.equal(await page.locator('.compare-files label', { hasText: 'broken.json' }).locator('input').isChecked(), false);
   await page.selectOption('#filter', 'missing');
   await waitForText(page, '.pagination > span', '1 matching entries · Page 1 of 1');
@@ -200,6 +201,7 @@ test('line marks and copy buttons: the key path always, the value only when reve
   assert.deepEqual(await page.evaluate(() => window.copied), ['PORT', '8080']);
 
   await showView(page, 'inspect', 'Inspect files');
+  await waitForView(page, '.metrics');
   const row = page.locator('tbody tr', { has: page.locator('code:text-is("HOST")') });
   await row.waitFor();
   assert.equal(await row.locator('.line').getAttribute('data-line'), '3');

@@ -90,13 +90,36 @@ function filesAsRows({ files, rows }) {
 
 // The loaded files as switches; "Leave out invalid files" while an invalid
 // one is on.
+const invalidOn = () => state.files.some((f) => !f.valid && !state.leftOut.includes(f.id));
+
 function fileSwitches() {
   const switches = state.files
     .map((f) => `<label class="file-switch${f.valid ? '' : ' invalid'}"><input type="checkbox" data-choose="${escapeText(f.id)}"${checked(!state.leftOut.includes(f.id))}> ${escapeText(f.name)}</label>`)
     .join('');
-  const invalidOn = state.files.some((f) => !f.valid && !state.leftOut.includes(f.id));
-  const leaveOut = invalidOn ? '<button type="button" id="leave-out-invalid">Leave out invalid files</button>' : '';
+  const leaveOut = invalidOn() ? '<button type="button" id="leave-out-invalid">Leave out invalid files</button>' : '';
   return `<fieldset class="compare-files"><legend>Files compared</legend>${switches}${leaveOut}</fieldset>`;
+}
+
+// What the switches are drawn from, but for which are on: while it stays
+// the same, a new render keeps them in place (with the focus on the one
+// just switched) and only sets which are checked.
+let drawnSwitches = '';
+const switchesKey = () => JSON.stringify([state.files.map((f) => [f.id, f.name, f.valid]), invalidOn()]);
+
+// Puts `rest` after the switches, drawing these anew only when they changed.
+function drawBelowSwitches(rest) {
+  const content = $('content');
+  const kept = content.querySelector(':scope > .compare-files');
+  const key = switchesKey();
+  if (kept && key === drawnSwitches) {
+    for (const child of [...content.children]) if (child !== kept) child.remove();
+    for (const box of kept.querySelectorAll('[data-choose]')) box.checked = !state.leftOut.includes(box.dataset.choose);
+    kept.insertAdjacentHTML('afterend', rest);
+    return;
+  }
+  content.innerHTML = fileSwitches() + rest;
+  drawnSwitches = key;
+  wireSwitches();
 }
 
 // A new choice of files starts the matrix over on its first page.
@@ -151,8 +174,7 @@ export async function renderCompare(query, view) {
     ? 'Add a second file to compare environments.'
     : 'Missing means a key exists in another valid file. Invalid files are not treated as empty configurations.';
   const none = comparison.rows.length ? '' : '<p class="muted">No matching keys. Inspect invalid files for syntax errors.</p>';
-  $('content').innerHTML = `
-    ${fileSwitches()}
+  drawBelowSwitches(`
     <div class="compare-intro">
       <p>${intro}</p>
       <div class="compare-actions">
@@ -162,12 +184,11 @@ export async function renderCompare(query, view) {
       </div>
     </div>
     <div class="table-scroll comparison">${state.transposed ? filesAsRows(comparison) : keysAsRows(comparison)}${none}</div>
-    ${paginationBar(comparison.total, comparison.pages)}`;
+    ${paginationBar(comparison.total, comparison.pages)}`);
   $('transpose').addEventListener('click', () => {
     state.transposed = !state.transposed;
     requestRender();
   });
-  wireSwitches();
   wireRows();
   wirePagination();
 }
