@@ -1,6 +1,9 @@
 // How quickly the page shows a new page of a 100,000-entry file in Chromium:
 // turning to the next page, and typing a search, in the Inspect and the
-// Compare view. Each time runs from the user's input event (the click, or
+// Compare view; stepping to the next difference (F7), and back from the last
+// page (Shift+F7, which walks the whole listing), in the Compare view of the
+// two files; and paging and searching the Compare view of 200 loaded files
+// of which two are chosen. Each time runs from the user's input event (the click, or
 // the last keystroke) to the first frame after the table shows the expected
 // first key; the goal is 200 ms. The split says where it went: before the
 // backend call (the search debounce), the call itself (backend, loopback,
@@ -149,6 +152,75 @@ const searches = (page, keys) =>
     return measure(page, matching(keys, text)[0], () => page.keyboard.type(text, { delay: 30 }));
   });
 
+// From the key press to the frame after another row is selected.
+function watchSelectionInPage() {
+  performance.clearResourceTimings();
+  const before = document.querySelector('tr.selected')?.dataset.row ?? null;
+  let start = 0;
+  const mark = (event) => (start = event.timeStamp);
+  document.addEventListener('keydown', mark, { capture: true, once: true });
+  window.benchShown = new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error('no other row was selected')), 120000);
+    const check = () => {
+      const now = document.querySelector('tr.selected')?.dataset.row ?? null;
+      if (now === null || now === before) return requestAnimationFrame(check);
+      clearTimeout(timer);
+      requestAnimationFrame(() => setTimeout(() => resolve({ start, painted: performance.now(), row: now })));
+    };
+    requestAnimationFrame(check);
+  });
+}
+
+async function measureStep(page, key) {
+  await page.evaluate(watchSelectionInPage);
+  await page.keyboard.press(key);
+  const t = await page.evaluate(() => window.benchShown);
+  const calls = await page.evaluate(() =>
+    performance.getEntriesByType('resource').filter((e) => e.name.includes('/api/call/')).map((e) => [e.startTime, e.responseEnd, e.decodedBodySize]));
+  const first = calls[0] ?? [t.start, t.start, 0];
+  const last = calls.at(-1) ?? first;
+  return { total: t.painted - t.start, before: first[0] - t.start, call: last[1] - first[0], after: t.painted - last[1], bytes: last[2] };
+}
+
+const differenceSteps = (page) => series(() => measureStep(page, 'F7'));
+
+// Each run turns to the last page first, then steps back from its end.
+const stepsBackFromTheEnd = (page) =>
+  series(async () => {
+    const shown = (first) =>
+      page.waitForFunction((f) => {
+        const [, n, of] = document.querySelector('.pagination > span')?.textContent.match(/Page (\d+) of (\d+)$/) ?? [];
+        return f ? n === '1' : n !== undefined && n === of && !document.getElementById('first').disabled;
+      }, first);
+    await page.fill('#page-number', '1');
+    await page.press('#page-number', 'Enter');
+    await shown(true);
+    await page.click('#last');
+    await shown(false);
+    return measureStep(page, 'Shift+F7');
+  });
+
+// 200 files of 1,000 keys each, all with the same keys and values that
+// differ from file to file.
+function writeManyFiles(folder) {
+  const keys = Array.from({ length: 1000 }, (_, i) => `KEY_${pad(i)}`);
+  const files = Array.from({ length: 200 }, (_, f) =>
+    envFile(folder, `env_${String(f).padStart(3, '0')}.env`, keys.length, (i) => `${keys[i]}=v${(i * (f + 1)) % 7}`));
+  return { files, keys };
+}
+
+// Switches every file but the first two off, at once, as quick clicks would.
+async function chooseTwo(page, keys) {
+  await page.evaluate(() => {
+    for (const box of [...document.querySelectorAll('[data-choose]')].slice(2)) {
+      box.checked = false;
+      box.dispatchEvent(new Event('change'));
+    }
+  });
+  await page.waitForFunction(() => document.querySelectorAll('.comparison thead th').length === 4, null, { timeout: 120000 });
+  await page.waitForFunction(([s, k]) => document.querySelector(s)?.textContent === k, [firstKey, keys[0]]);
+}
+
 // Clears the search and waits for the first page of the whole listing.
 async function clearSearch(page, keys) {
   await page.fill('#search', '');
@@ -174,12 +246,12 @@ function printRow(name, samples) {
   const split = ['before', 'call', 'after'].map((f) => ms(median(of(samples, f)))).join('');
   const reply = `${(median(of(samples, 'bytes')) / 1024).toFixed(0)} KiB`.padStart(11);
   const verdict = worst <= goal ? 'within' : 'OVER';
-  console.log(`${name.padEnd(18)}${ms(median(totals))}${ms(worst)}${split}${reply}   ${verdict} ${goal} ms`);
+  console.log(`${name.padEnd(28)}${ms(median(totals))}${ms(worst)}${split}${reply}   ${verdict} ${goal} ms`);
 }
 
 function printHeader() {
   console.log(`\n${runs} runs each after ${warmups} warm-up runs; times in ms; the split is of medians`);
-  console.log(`${''.padEnd(18)}${columns}${'reply'.padStart(11)}`);
+  console.log(`${''.padEnd(28)}${columns}${'reply'.padStart(11)}`);
 }
 
 // ---------------------------------------------------------------------------
@@ -209,6 +281,21 @@ async function main() {
     await page.waitForFunction(([s, k]) => document.querySelector(s)?.textContent === k, [firstKey, compared[0]]);
     printRow('Compare · Next →', await nextPages(page, compared, pageSize.compare));
     printRow('Compare · search', await searches(page, compared));
+    await clearSearch(page, compared);
+    printRow('Compare · F7', await differenceSteps(page));
+    printRow('Compare · ⇧F7 at end', await stepsBackFromTheEnd(page));
+
+    await page.click('#clear');
+    await waitForChips(page, 0);
+    const many = writeManyFiles(folder);
+    const manyStart = performance.now();
+    await server.drop(many.files);
+    await waitForChips(page, 200);
+    await page.locator(firstKey).first().waitFor({ timeout: 120000 });
+    console.log(`\nDropped 200 .env files of 1,000 entries: Compare shown after ${((performance.now() - manyStart) / 1000).toFixed(2)} s`);
+    await chooseTwo(page, many.keys);
+    printHeader();
+    printRow('200 files, 2 chosen · Next →', await nextPages(page, many.keys, pageSize.compare));
     if (page.scriptErrors.length) console.log(`\nScript errors on the page: ${page.scriptErrors.join('; ')}`);
   } finally {
     await browser.close();

@@ -13,11 +13,6 @@ constexpr auto settingsWait = std::chrono::seconds(10);
 
 }  // namespace
 
-App::App(storage::SettingsStore store, IndexBuilder index)
-    : state_(State{Workspace::empty(), storage::Default(), false}),
-      store_(std::move(store)),
-      indexBuilder_(std::move(index)) {}
-
 std::unique_ptr<App> NewApp() { return std::make_unique<App>(); }
 
 Shell* App::shell() const { return ctx_.load(); }
@@ -67,6 +62,7 @@ void App::Remove(const std::string& id) {
     Snapshot after = state->files->without(id);
     if (after) before = std::exchange(state->files, std::move(after));
   }
+  rewatch();
 }
 
 void App::Clear() {
@@ -76,6 +72,7 @@ void App::Clear() {
     if (state->busy) throw OperationError(refusal::waitForImport);
     before = std::exchange(state->files, Workspace::empty());
   }
+  rewatch();
 }
 
 void App::awaitSettings() const {

@@ -32,6 +32,7 @@
 #include "app/import_choices.h"
 #include "app/loaded_file.h"
 #include "app/settings_change.h"
+#include "app/settle_queue.h"
 #include "app/shell.h"
 #include "app/startup_gate.h"
 #include "app/workspace.h"
@@ -71,6 +72,7 @@ class App {
  public:
   // `index` builds each loaded file's view index when a view first needs it.
   explicit App(storage::SettingsStore store = {}, IndexBuilder index = config::buildViewIndex);
+  ~App();
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
@@ -99,6 +101,16 @@ class App {
   void Remove(const std::string& id);
   void Clear();
 
+  // Reads a loaded file, or every one, again: each new document takes the
+  // old one's place and ID under the exclusive lock, so views go on beside
+  // the reading and see the old or the new document, never a mix. A file
+  // gone from disk keeps its last document, and "notice" says so; one that
+  // would break a workspace limit keeps it too, with the limit notice.
+  // Refused like an import while one runs ("an import is already running");
+  // Reload fails with "choose a loaded file" for an ID that is not loaded.
+  std::vector<config::Summary> Reload(const std::string& id);
+  std::vector<config::Summary> ReloadAll();
+
   // Preferences. They are those of the settings file only once start-up has
   // read it: until then these calls wait for it (a few seconds at most, then
   // they fail with "preferences are still loading"), so that nothing is
@@ -114,8 +126,18 @@ class App {
   // fails with "choose a loaded file" for an ID that is not loaded;
   // CompareBaseline with "choose both a loaded actual file and a baseline",
   // or with the baseline comparison's own refusals (config/baseline.h).
+  // Compare lines up the `chosen` files only, in workspace order, or every
+  // loaded file when none are given; it fails with "choose a loaded file"
+  // when a chosen ID is not loaded.
   config::DocumentView Inspect(const std::string& id, const config::Query& query) const;
-  config::Comparison Compare(const config::Query& query) const;
+  config::Comparison Compare(const config::Query& query,
+                             const std::optional<std::vector<std::string>>& chosen = std::nullopt) const;
+  // Where the next (or, not `forward`, the previous) row of Compare that is
+  // not just "same" stands, counted from 0 over every row that passes the
+  // query's search and filter, from position `from`; -1 when none does.
+  // Fails as Compare does.
+  std::int64_t NextDifference(const config::Query& query, std::int64_t from, bool forward,
+                              const std::optional<std::vector<std::string>>& chosen = std::nullopt) const;
   config::Comparison CompareBaseline(const std::string& actualID, const std::string& baselineID,
                                      const config::Query& query) const;
 
@@ -178,6 +200,9 @@ class App {
     std::size_t documents = 0, entries = 0, bytes = 0;
   };
 
+  // What became of a file read again.
+  enum class Refresh { replaced, deleted, overLimit };
+
   Shell* shell() const;
   void emit(const std::string& event, const std::string& text) const;
   std::vector<std::string> collect(const std::vector<std::string>& given, const storage::Settings& prefs,
@@ -185,6 +210,18 @@ class App {
   Totals totals() const;
   void add(config::Document doc, const std::string& absolute);
   void finishImport(bool limit);
+  // Sets the busy mark, or throws "an import is already running".
+  void claimBusy();
+  // Reads `file` again and puts the new document in its place; the caller
+  // holds the busy mark.
+  Refresh refresh(const SharedFile& file);
+  void tell(Refresh outcome, const LoadedFile& file) const;
+  // Hands the loaded paths to the shell's watcher, and the watcher's reports
+  // to the settle queue.
+  void rewatch();
+  // A watched file has settled after a change: it is read again, unless an
+  // import is running (false: try again later).
+  bool reread(const std::string& path);
   // Waits until start-up has read the settings file; throws
   // OperationError("preferences are still loading") when that takes too long.
   void awaitSettings() const;
@@ -222,6 +259,11 @@ class App {
   std::mutex settingsWrites_;
   storage::SettingsStore store_;
   const IndexBuilder indexBuilder_;
+  // Keeps the watched set in the order the workspace changed.
+  std::mutex watching_;
+  // Shared with the shell's watcher, which may report a change after this
+  // App is gone; closed by the destructor before anything it calls into goes.
+  std::shared_ptr<SettleQueue> settle_;
 };
 
 // A new App with an empty workspace and the default preferences.

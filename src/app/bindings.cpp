@@ -28,8 +28,10 @@ class Args {
  public:
   Args(std::string_view operation, const Json& list) : operation_(operation), list_(list) {}
 
+  bool given(std::size_t i) const { return i < list_.size(); }
   std::string text(std::size_t i) const { return as<std::string>(i, &Json::is_string, "a text"); }
   bool boolean(std::size_t i) const { return as<bool>(i, &Json::is_boolean, "a boolean"); }
+  std::int64_t whole(std::size_t i) const { return integer(at(i, &Json::is_number_integer, "an integer"), i, "an integer"); }
 
   std::vector<std::string> texts(std::size_t i) const {
     const Json& v = at(i, &Json::is_array, "a list of texts");
@@ -104,9 +106,9 @@ class Args {
   }
 
   // A JSON integer as a signed 64-bit number; larger ones are refused, not wrapped.
-  std::int64_t integer(const Json& number, std::size_t i) const {
+  std::int64_t integer(const Json& number, std::size_t i, const char* what = "a query object") const {
     constexpr auto largest = std::uint64_t(std::numeric_limits<std::int64_t>::max());
-    if (number.is_number_unsigned() && number.get<std::uint64_t>() > largest) wrongType(i, "a query object");
+    if (number.is_number_unsigned() && number.get<std::uint64_t>() > largest) wrongType(i, what);
     return number.get<std::int64_t>();
   }
 
@@ -126,7 +128,14 @@ class Args {
 struct Operation {
   std::size_t arity;
   std::function<void(App&, const Args&, config::JsonWriter&)> run;
+  std::size_t optional = 0;  // how many of the last arguments may be left out
 };
+
+// Compare's list of chosen IDs, when the page sends one.
+std::optional<std::vector<std::string>> chosenIDs(const Args& x, std::size_t i) {
+  if (!x.given(i)) return std::nullopt;
+  return x.texts(i);
+}
 
 void writeSummaries(config::JsonWriter& w, const std::vector<config::Summary>& list) { config::writeJsonList(w, list); }
 
@@ -138,11 +147,20 @@ const std::map<std::string, Operation, std::less<>>& table() {
       {"Files", {0, [](App& a, const Args&, auto& w) { writeSummaries(w, a.Files()); }}},
       {"Remove", {1, [](App& a, const Args& x, auto& w) { a.Remove(x.text(0)), w.null(); }}},
       {"Clear", {0, [](App& a, const Args&, auto& w) { a.Clear(), w.null(); }}},
+      {"Reload", {1, [](App& a, const Args& x, auto& w) { writeSummaries(w, a.Reload(x.text(0))); }}},
+      {"ReloadAll", {0, [](App& a, const Args&, auto& w) { writeSummaries(w, a.ReloadAll()); }}},
       {"GetSettings", {0, [](App& a, const Args&, auto& w) { storage::writeJson(w, a.GetSettings()); }}},
       {"SaveSettings", {1, [](App& a, const Args& x, auto& w) { a.SaveSettings(x.settingsChange(0)), w.null(); }}},
       {"ClearRecent", {0, [](App& a, const Args&, auto& w) { a.ClearRecent(), w.null(); }}},
       {"Inspect", {2, [](App& a, const Args& x, auto& w) { config::writeJson(w, a.Inspect(x.text(0), x.query(1))); }}},
-      {"Compare", {1, [](App& a, const Args& x, auto& w) { config::writeJson(w, a.Compare(x.query(0))); }}},
+      {"Compare",
+       {2, [](App& a, const Args& x, auto& w) { config::writeJson(w, a.Compare(x.query(0), chosenIDs(x, 1))); }, 1}},
+      {"NextDifference",
+       {4,
+        [](App& a, const Args& x, auto& w) {
+          w.value(a.NextDifference(x.query(0), x.whole(1), x.boolean(2), chosenIDs(x, 3)));
+        },
+        1}},
       {"CompareBaseline",
        {3, [](App& a, const Args& x,
               auto& w) { config::writeJson(w, a.CompareBaseline(x.text(0), x.text(1), x.query(2))); }}},
@@ -172,6 +190,11 @@ const std::map<std::string, Operation, std::less<>>& table() {
 
 std::string plural(std::size_t n) { return n == 1 ? "1 argument" : std::to_string(n) + " arguments"; }
 
+std::string arityText(const Operation& op) {
+  if (op.optional == 0) return plural(op.arity);
+  return std::to_string(op.arity - op.optional) + " or " + plural(op.arity);
+}
+
 }  // namespace
 
 CallResult Bindings::call(std::string_view name, std::string_view argumentsJson) const {
@@ -186,7 +209,9 @@ CallResult Bindings::call(std::string_view name, std::string_view argumentsJson)
     return {false, "arguments of " + std::string(name) + " are not valid JSON"};
   }
   if (!list.is_array()) return {false, "arguments of " + std::string(name) + " must be a list"};
-  if (list.size() != op.arity) return {false, std::string(name) + " takes " + plural(op.arity)};
+  if (list.size() > op.arity || list.size() + op.optional < op.arity) {
+    return {false, std::string(name) + " takes " + arityText(op)};
+  }
 
   std::string out;
   config::JsonWriter w(out);

@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include "app/app.h"
+#include "app/busy_guard.h"
 #include "app/folder_walk.h"
 #include "app/limits.h"
+#include "app/reading.h"
 #include "app/source_file.h"
 #include "readers/parse.h"
 #include "storage/file_identity.h"
@@ -13,29 +15,8 @@ namespace varnel::app {
 
 namespace {
 
-// Clears the busy flag however the import ends, a reader's exception included.
-template <typename State>
-class BusyGuard {
- public:
-  explicit BusyGuard(Guarded<State>& state) : state_(state) {}
-  ~BusyGuard() { state_.write()->busy = false; }
-  BusyGuard(const BusyGuard&) = delete;
-  BusyGuard& operator=(const BusyGuard&) = delete;
-
- private:
-  Guarded<State>& state_;
-};
-
 std::string noConfigurationFiles(const std::string& folder) {
   return "No configuration files in " + absolutePath(folder).value_or(folder) + ".";
-}
-
-// How the files of an import are read: the caller's choices, with the
-// reading the preferences choose.
-config::ParseOptions readingOptions(const storage::Settings& prefs, const ImportChoices& choices) {
-  config::ParseOptions options = choices.reading;
-  options.extended = prefs.ExtendedReading;
-  return options;
 }
 
 std::string progress(std::size_t position, std::size_t count) {
@@ -168,7 +149,7 @@ std::vector<config::Summary> App::LoadPaths(const std::vector<std::string>& path
       limit = true;
       break;
     }
-    config::Document doc = documentFor(collected[i], *absolute, choices, readingOptions(prefs, choices));
+    config::Document doc = documentFor(collected[i], *absolute, choices, readingOf(prefs, choices.reading));
     if (before.entries + doc.Entries.size() > limits::entries ||
         before.bytes + std::size_t(doc.SourceBytes) > limits::sourceBytes) {
       limit = true;
@@ -179,6 +160,7 @@ std::vector<config::Summary> App::LoadPaths(const std::vector<std::string>& path
     emit("progress", progress(i + 1, collected.size()));
   }
   finishImport(limit);
+  rewatch();
   return Files();
 }
 

@@ -1,5 +1,7 @@
 #include "app/scripted_shell.h"
 
+#include <algorithm>
+
 namespace varnel::app {
 
 void ScriptedShell::queue(Answer answer) {
@@ -49,6 +51,27 @@ std::string ScriptedShell::message(const MessageRequest& request) {
 void ScriptedShell::emit(const std::string& event, const std::string& text) {
   std::lock_guard lock(mu_);
   events_.emplace_back(event, text);
+}
+
+void ScriptedShell::watch(const std::vector<std::string>& paths, FileChanged changed) {
+  std::lock_guard lock(mu_);
+  watched_ = paths;
+  changed_ = std::move(changed);
+}
+
+std::vector<std::string> ScriptedShell::watched() const {
+  std::lock_guard lock(mu_);
+  return watched_;
+}
+
+void ScriptedShell::reportChange(const std::string& path) const {
+  FileChanged changed;
+  {
+    std::lock_guard lock(mu_);
+    if (std::find(watched_.begin(), watched_.end(), path) == watched_.end()) return;
+    changed = changed_;
+  }
+  if (changed) changed(path);
 }
 
 }  // namespace varnel::app

@@ -36,6 +36,12 @@ class ScriptedShell : public Shell {
   std::string saveFile(const std::string& title, const std::string& defaultName, const FileFilter& filter) override;
   std::string message(const MessageRequest& request) override;
   void emit(const std::string& event, const std::string& text) override;
+  void watch(const std::vector<std::string>& paths, FileChanged changed) override;
+
+  // The paths last given to watch, and a change report for one of them as a
+  // watcher would send it; a path not watched reports nothing.
+  std::vector<std::string> watched() const;
+  void reportChange(const std::string& path) const;
 
  private:
   Answer next(Request request);
@@ -44,6 +50,8 @@ class ScriptedShell : public Shell {
   std::deque<Answer> answers_;
   std::vector<Request> requests_;
   std::vector<std::pair<std::string, std::string>> events_;
+  std::vector<std::string> watched_;
+  FileChanged changed_;
 };
 
 }  // namespace varnel::app

@@ -8,6 +8,7 @@
 // cancelled dialog is not a failure.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -45,8 +46,20 @@ class Shell {
   virtual std::string saveFile(const std::string& title, const std::string& defaultName, const FileFilter& filter) = 0;
   // The label of the button chosen; "Cancel" when the dialog was closed.
   virtual std::string message(const MessageRequest& request) = 0;
-  // "progress" or "notice" with one text.
+  // "progress" or "notice" with one text; "files" with a document's ID
+  // when that file was read again after it changed on disk.
   virtual void emit(const std::string& event, const std::string& text) = 0;
+
+  // Watches the files at these absolute paths, in place of the ones watched
+  // before (an empty list stops watching), and calls `changed` with a path,
+  // from any thread, each time that file is written, replaced, created or
+  // deleted. Reports may come in bursts; the caller waits for them to
+  // settle. A shell without a watcher (the command line) watches nothing.
+  using FileChanged = std::function<void(const std::string& path)>;
+  virtual void watch(const std::vector<std::string>& paths, FileChanged changed) {
+    (void)paths;
+    (void)changed;
+  }
 };
 
 }  // namespace varnel::app

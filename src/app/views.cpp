@@ -14,12 +14,40 @@ config::DocumentView App::Inspect(const std::string& id, const config::Query& qu
   const Snapshot files = snapshot();
   const LoadedFile* file = files->first(id);
   if (file == nullptr) throw OperationError(refusal::chooseLoadedFile);
-  return config::Inspect(file->indexed(), query);
+  config::DocumentView view = config::Inspect(file->indexed(), query);
+  // A reload or a removal may let the snapshot's file go before the view
+  // is written out.
+  view.Texts = files;
+  return view;
 }
 
-config::Comparison App::Compare(const config::Query& query) const {
+namespace {
+
+// The chosen files in workspace order, each once however often it is named.
+std::vector<config::IndexedDocument> chosenFiles(const Workspace& files, const std::vector<std::string>& ids) {
+  for (const std::string& id : ids) {
+    if (files.first(id) == nullptr) throw OperationError(refusal::chooseLoadedFile);
+  }
+  std::vector<config::IndexedDocument> documents;
+  for (const SharedFile& file : files) {
+    if (std::find(ids.begin(), ids.end(), file->id()) != ids.end()) documents.push_back(file->indexed());
+  }
+  return documents;
+}
+
+}  // namespace
+
+config::Comparison App::Compare(const config::Query& query, const std::optional<std::vector<std::string>>& chosen) const {
   const Snapshot files = snapshot();
-  return config::Compare(files->indexed(), query);
+  config::Comparison c = config::Compare(chosen ? chosenFiles(*files, *chosen) : files->indexed(), query);
+  c.Texts = files;
+  return c;
+}
+
+std::int64_t App::NextDifference(const config::Query& query, std::int64_t from, bool forward,
+                                 const std::optional<std::vector<std::string>>& chosen) const {
+  const Snapshot files = snapshot();
+  return config::nextDifference(chosen ? chosenFiles(*files, *chosen) : files->indexed(), query, from, forward);
 }
 
 std::pair<const LoadedFile*, const LoadedFile*> App::baselineFiles(const Workspace& files, const std::string& actualID,
@@ -36,7 +64,9 @@ config::Comparison App::CompareBaseline(const std::string& actualID, const std::
   const auto [actual, baseline] = baselineFiles(*files, actualID, baselineID);
   const config::IndexedDocument a = actual->indexed(), b = baseline->indexed();
   try {
-    return config::Baseline(&a, &b, query);
+    config::Comparison c = config::Baseline(&a, &b, query);
+    c.Texts = files;
+    return c;
   } catch (const config::BaselineRefused& refused) {
     throw OperationError(refused.what());
   }

@@ -37,6 +37,14 @@ Snapshot Workspace::with(SharedFile file) const {
   return std::make_shared<const Workspace>(std::move(files));
 }
 
+Snapshot Workspace::replaced(SharedFile file) const {
+  const auto found = std::find_if(files_.begin(), files_.end(), hasID(file->id()));
+  if (found == files_.end()) return nullptr;
+  std::vector<SharedFile> files = files_;
+  files[std::size_t(found - files_.begin())] = std::move(file);
+  return std::make_shared<const Workspace>(std::move(files));
+}
+
 Snapshot Workspace::without(std::string_view id) const {
   const auto found = std::find_if(files_.begin(), files_.end(), hasID(id));
   if (found == files_.end()) return nullptr;

@@ -44,6 +44,9 @@ class Workspace {
 
   // A new workspace with `file` added at the end.
   Snapshot with(SharedFile file) const;
+  // A new workspace with `file` in the place of the first file with its ID.
+  // Null when no file has that ID.
+  Snapshot replaced(SharedFile file) const;
   // A new workspace without the first file whose ID is `id`; the others keep
   // their order. Null when no file has that ID.
   Snapshot without(std::string_view id) const;

@@ -25,10 +25,22 @@ std::string joined(const std::vector<std::string>& words) {
   return text;
 }
 
+// A, B, ... Z, then AA, AB, ... as spreadsheet columns go.
+std::string groupLetter(std::int32_t group) {
+  std::string letters;
+  for (std::int32_t n = group; n > 0; n = (n - 1) / 26) letters.insert(letters.begin(), char('A' + (n - 1) % 26));
+  return letters;
+}
+
+// The letter of its value group follows each masked cell, so that the
+// table still says which files agree.
 std::string cellText(const config::Cell& cell) {
   if (cell.Invalid) return "(invalid)";
   if (!cell.Present) return "(absent)";
-  return cell.Entry.Value.empty() ? "(empty)" : config::escapeControls(cell.Entry.Value);
+  if (cell.Entry.Value.empty()) return "(empty)";
+  std::string text = config::escapeControls(cell.Entry.Value);
+  if (cell.Group > 0 && cell.Entry.Value == config::maskText) text += " " + groupLetter(cell.Group);
+  return text;
 }
 
 // Rows of cells, the header first, each column as wide as its widest cell;

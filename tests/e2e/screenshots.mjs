@@ -28,6 +28,12 @@ const steps = [
     await page.click('nav [data-mode="compare"]');
     await page.waitForSelector('#transpose');
   }],
+  ['compare-groups', async (page) => {
+    await page.click('#leave-out-invalid');
+    await page.waitForSelector('#leave-out-invalid', { state: 'detached' });
+    await page.keyboard.press('F7');
+    await page.waitForSelector('.comparison tr.selected');
+  }],
   ['compare-scrolled', (page) => page.$eval('.comparison', (c) => { c.scrollLeft = c.scrollWidth; })],
   ['transposed', async (page) => {
     await page.click('#transpose');

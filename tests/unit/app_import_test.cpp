@@ -391,12 +391,31 @@ TEST(ImportInProgress, RefusesSecondImportRemoveClearAndClosing) {
       EXPECT_STREQ(e.what(), "wait for the current import");
     }
   }
+  const std::string first = app.Files().front().ID;
+  for (auto op : {std::function<void()>([&] { app.Reload(first); }), std::function<void()>([&] { app.ReloadAll(); })}) {
+    try {
+      op();
+      ADD_FAILURE();
+    } catch (const OperationError& e) {
+      EXPECT_STREQ(e.what(), "an import is already running");
+    }
+  }
+  // A change on disk meanwhile waits for the import's end.
+  files.write("a.json", R"({"late": 1, "later": 2})");
+  shell.reportChange(files / "a.json");
+  const std::int64_t keysBefore = app.Files().front().Keys;
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(app.Files().front().Keys, keysBefore) << "not read during the import";
   EXPECT_EQ(app.Files().size(), 1u) << "views are answered meanwhile";
   EXPECT_TRUE(app.beforeClose());
   EXPECT_EQ(shell.requests().back().title, "Import in progress");
   shell.release();
   import.join();
   EXPECT_EQ(app.Files().size(), 2u);
+  for (int i = 0; i < 500 && app.Files().front().Keys == keysBefore; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_NE(app.Files().front().Keys, keysBefore) << "read once the import ended";
   EXPECT_FALSE(app.beforeClose());
 }
 

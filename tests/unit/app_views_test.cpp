@@ -58,6 +58,29 @@ TEST_F(Views, CompareSpansTheWholeWorkspace) {
   EXPECT_EQ(app.Compare(config::Query{}).Pages, 1);
 }
 
+TEST_F(Views, CompareTakesTheChosenFilesOnly) {
+  const std::string dev = load(".env", "PORT=1\nDEBUG=1\n");
+  const std::string bad = load("bad.json", "{");
+  const std::string prod = load(".env.production", "PORT=1\n");
+  const std::string other = load("other.env", "X=1\n");
+  // Named in another order, and one twice: the workspace order holds.
+  const config::Comparison c = app.Compare(config::Query{}, Strings{prod, dev, prod});
+  ASSERT_EQ(c.Files.size(), 2u);
+  EXPECT_EQ(c.Files[0].ID, dev);
+  EXPECT_EQ(c.Files[1].ID, prod);
+  ASSERT_EQ(c.Rows.size(), 2u) << "X of the file left out makes no row";
+  EXPECT_EQ(c.Rows[0].Key, "DEBUG");
+  EXPECT_EQ(c.Rows[0].Status, Strings{"missing"}) << "the invalid file left out adds no error";
+  EXPECT_EQ(c.Rows[1].Status, Strings{"same"});
+  ASSERT_EQ(c.Rows[1].Cells.size(), 2u);
+  EXPECT_EQ(app.Compare(config::Query{}, Strings{}).Files.size(), 0u) << "none chosen compares none";
+  EXPECT_EQ(app.Compare(config::Query{}).Files.size(), 4u) << "no list compares all";
+  EXPECT_EQ(refusal([&] { app.Compare(config::Query{}, Strings{dev, "0123456789abcdef"}); }), "choose a loaded file");
+  app.Remove(other);
+  EXPECT_EQ(refusal([&] { app.Compare(config::Query{}, Strings{other}); }), "choose a loaded file");
+  EXPECT_EQ(app.Compare(config::Query{0, 0, "", "errors", false}, Strings{bad, dev}).Total, 2);
+}
+
 TEST_F(Views, CompareBaselineRefusals) {
   const std::string actual = load(".env", "A=1\n");
   const std::string example = load(".env.example", "A=\nB=\n");
@@ -93,6 +116,18 @@ class BoundViews : public Views {
  protected:
   CallResult call(const std::string& name, const std::string& args) { return Bindings(app).call(name, args); }
 };
+
+TEST_F(BoundViews, CompareTakesAnOptionalListOfChosenIDs) {
+  const std::string a = load("a.env", "A=1\n");
+  const std::string b = load("b.env", "A=2\n");
+  const Json chosen = Json::parse(call("Compare", "[{}, [\"" + b + "\"]]").payload);
+  ASSERT_EQ(chosen["files"].size(), 1u);
+  EXPECT_EQ(chosen["files"][0]["id"], b);
+  EXPECT_EQ(chosen["rows"][0]["status"], Json::parse(R"(["same"])"));
+  EXPECT_EQ(Json::parse(call("Compare", "[{}]").payload)["files"].size(), 2u);
+  EXPECT_EQ(call("Compare", "[{}, [\"" + a + "\", \"feed\"]]").payload, "choose a loaded file");
+  EXPECT_EQ(call("Compare", "[{}, [1]]").payload, "argument 2 of Compare must be a list of texts");
+}
 
 TEST_F(BoundViews, QueryDecoding) {
   std::string body;
@@ -150,7 +185,9 @@ TEST_F(BoundViews, WrongQueriesAreRefused) {
   }
   EXPECT_EQ(call("Inspect", "[{}]").payload, "Inspect takes 2 arguments");
   EXPECT_EQ(call("Inspect", "[1, {}]").payload, "argument 1 of Inspect must be a text");
-  EXPECT_EQ(call("Compare", "[]").payload, "Compare takes 1 argument");
+  EXPECT_EQ(call("Compare", "[]").payload, "Compare takes 1 or 2 arguments");
+  EXPECT_EQ(call("Compare", "[{}, [\"" + id + "\"], 3]").payload, "Compare takes 1 or 2 arguments");
+  EXPECT_EQ(call("Compare", "[{}, \"" + id + "\"]").payload, "argument 2 of Compare must be a list of texts");
 }
 
 TEST_F(BoundViews, RefusalsReachThePageAsText) {
@@ -179,8 +216,8 @@ TEST_F(BoundViews, JsonFormsKeepTheirKeyOrder) {
 
   const Json row = Json::parse(call("Compare", "[{}]").payload)["rows"][0];
   EXPECT_EQ(keysOf(row), (Strings{"key", "status", "cells"}));
-  EXPECT_EQ(keysOf(row["cells"][0]), (Strings{"file", "present", "invalid", "entry"}));
-  EXPECT_EQ(keysOf(row["cells"][0]["entry"]), (Strings{"key", "type", "value", "secret", "empty", "depth"}));
+  EXPECT_EQ(keysOf(row["cells"][0]), (Strings{"file", "present", "invalid", "group", "entry"}));
+  EXPECT_EQ(keysOf(row["cells"][0]["entry"]), (Strings{"key", "type", "value", "secret", "empty", "depth", "line"}));
 
   const Json held = Json::parse(call("CompareBaseline", "[\"" + actual + "\", \"" + example + "\", {}]").payload);
   EXPECT_EQ(keysOf(held), (Strings{"baseline", "files", "rows", "total", "page", "pages"}));

@@ -302,15 +302,30 @@ TEST(CliViewText, AlignedInTerminalColumnsAndMaskedUnlessRevealed) {
   const CliRun masked = cli(folder.path(), "compare --format text a.json b.json");
   EXPECT_EQ(masked.status, 1);
   EXPECT_EQ(masked.out,
-            "KEY       STATUS          a.json    b.json\n"
-            "[\"c\u00e9\"]    missing         (absent)  ••••••••\n"
-            "[\"日本\"]  different       ••••••••  ••••••••\n"
-            "b         missing, empty  (empty)   (absent)\n"
+            "KEY       STATUS          a.json      b.json\n"
+            "[\"c\u00e9\"]    missing         (absent)    •••••••• A\n"
+            "[\"日本\"]  different       •••••••• A  •••••••• B\n"
+            "b         missing, empty  (empty)     (absent)\n"
             "3 rows\n");
   const CliRun revealed = cli(folder.path(), "compare --format text --reveal a.json b.json");
   EXPECT_TRUE(contains(revealed.out, "(absent)  x\\ty\n")) << revealed.out;
   EXPECT_TRUE(contains(revealed.out, "different       1         22\n")) << revealed.out;
   EXPECT_EQ(cli(folder.path(), "compare a.json b.json").out.front(), '{') << "JSON stays the default";
+}
+
+TEST(CliViewText, GroupsSayWhichFilesAgreeInTheTableAndTheJson) {
+  const varnel::test::TempFolder folder;
+  folder.write("a.env", "PORT=8080\n");
+  folder.write("b.env", "PORT=8080\n");
+  folder.write("c.env", "PORT=9090\n");
+  const CliRun text = cli(folder.path(), "compare --format text a.env b.env c.env");
+  EXPECT_TRUE(contains(text.out, "PORT  different  •••••••• A  •••••••• A  •••••••• B\n")) << text.out;
+  const CliRun revealed = cli(folder.path(), "compare --format text --reveal a.env b.env c.env");
+  EXPECT_TRUE(contains(revealed.out, "different  8080   8080   9090\n")) << "no letter beside a value shown\n" << revealed.out;
+  const CliRun json = cli(folder.path(), "compare a.env b.env c.env");
+  EXPECT_TRUE(std::regex_search(json.out, std::regex(R"("group":1,"entry":.*"group":1,"entry":.*"group":2,"entry":)")))
+      << json.out;
+  EXPECT_TRUE(contains(json.out, R"("line":1})")) << json.out;
 }
 
 TEST(CliViewText, BaselineStatusesColouredOnlyWhenAsked) {

@@ -257,6 +257,60 @@ TEST(Compare, MasksCellsUnlessRevealed) {
   EXPECT_EQ(a.Entries[3].Value, "abc") << "the document is not changed";
 }
 
+// "file:group" per cell of each row, in order.
+Strings groupLines(const Comparison& c) {
+  Strings out;
+  for (const auto& row : c.Rows) {
+    std::string line = row.Key + ":";
+    for (const auto& cell : row.Cells) line += " " + std::to_string(cell.Group);
+    out.push_back(line);
+  }
+  return out;
+}
+
+TEST(Compare, ValueGroupsSayWhichFilesAgreeMaskedOrNot) {
+  const Loaded a = loaded("a.json", R"({"same": "x", "one": "p", "num": 1.0, "gap": "x", "odd": "x", "t": "1"})");
+  const Loaded bad = loaded("bad.json", "{");
+  const Loaded b = loaded("b.yaml", "same: x\none: p\nnum: 1\nodd: y\nt: 1\n");
+  const Loaded c = loaded("c.env", "same=x\none=q\nnum=1\ngap=x\nodd=z\nt=1\n");
+  const Strings expected = {
+      "gap: 1 0 0 1",   // absent and invalid cells have no group
+      "num: 1 0 1 2",   // 1.0 and 1 are equal numbers; the .env text "1" is not a number
+      "odd: 1 0 2 3",   // three distinct values
+      "one: 1 0 1 2",   // A A B
+      "same: 1 0 1 1",
+      "t: 1 0 1 1",     // equal texts whatever their types
+  };
+  EXPECT_EQ(groupLines(Compare({a, bad, b, c}, Query{})), expected);
+  EXPECT_EQ(groupLines(Compare({a, bad, b, c}, Query{0, 0, "", "", true})), expected) << "masking changes no group";
+  const Comparison later = Compare({b, c, a}, Query{0, 0, "one", "", false});
+  EXPECT_EQ(groupLines(later), Strings{"one: 1 2 1"}) << "group 1 is the reference entry's value";
+  const Comparison masked = Compare({a, b}, Query{0, 0, "odd", "", false});
+  EXPECT_EQ(masked.Rows[0].Cells[0].Entry.Value, masked.Rows[0].Cells[1].Entry.Value) << "the values stay hidden";
+}
+
+TEST(Compare, NextDifferenceStepsOverSameRowsBothWays) {
+  // Rows in key order: A same, B different, C same, D missing, E same.
+  const Loaded a = loaded("a.env", "A=1\nB=1\nC=1\nD=1\nE=1\n");
+  const Loaded b = loaded("b.env", "A=1\nB=2\nC=1\nE=1\n");
+  struct Case {
+    std::int64_t from;
+    bool forward;
+    std::string search;
+    std::int64_t found;
+  };
+  const std::vector<Case> cases = {
+      {-1, true, "", 1}, {1, true, "", 3}, {3, true, "", -1}, {4, true, "", -1},
+      {5, false, "", 3}, {3, false, "", 1}, {1, false, "", -1}, {0, false, "", -1},
+      {-1, true, "c", -1},  // C alone passes the search
+      {-1, true, "d", 0},   // positions count the rows that pass it
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(nextDifference({a, b}, Query{0, 1, c.search, "", false}, c.from, c.forward), c.found)
+        << c.from << (c.forward ? " forward" : " back") << " '" << c.search << "'";
+  }
+}
+
 TEST(Compare, NothingToCompare) {
   const Loaded bad = loaded("bad.json", "{");
   for (const std::vector<IndexedDocument>& docs : {std::vector<IndexedDocument>{}, {bad}}) {

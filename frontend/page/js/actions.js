@@ -12,6 +12,7 @@ export function setBusy(on) {
   $('add-files').disabled = on;
   $('add-folder').disabled = on;
   $('clear').disabled = on || none;
+  $('reload-all').disabled = on || none;
   $('export').disabled = on || none;
   $('content').setAttribute('aria-busy', String(on));
   if (!on) resumeFocus();

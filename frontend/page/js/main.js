@@ -2,6 +2,8 @@
 // then the preferences and the loaded files fetched from the backend.
 import { runAction } from './actions.js';
 import { call, listen, onDrop, onDropRefused, onEvent } from './bridge.js';
+import { wireDifferenceButtons } from './compare_steps.js';
+import { wireCopyButtons } from './copy.js';
 import { runPendingSave, wireDialog } from './dialogs/dialog.js';
 import { openExportDialog } from './dialogs/export.js';
 import { openLoadDialog } from './dialogs/load.js';
@@ -14,8 +16,11 @@ import { setNotice, setStatus } from './notices.js';
 import { loadSettings } from './preferences.js';
 import { onContentKey, render } from './render.js';
 import { answer, superseded, ticket } from './replies.js';
+import { wireShortcuts } from './shortcuts.js';
 import { state } from './state.js';
-import { applyFilesFrom, chooseFiles, onFileListClick, onFileListKey, renderFileList } from './views/files.js';
+import {
+  applyFilesFrom, chooseFiles, followFileChange, onFileListClick, onFileListKey, reloadAll, renderFileList,
+} from './views/files.js';
 
 const dropRefused = 'Dropped files cannot be loaded in browser mode. Add them by typing their full paths.';
 
@@ -27,6 +32,7 @@ function onNavigate(event) {
   if (!button) return;
   state.mode = button.dataset.mode;
   state.page = 0;
+  state.compareRow = -1;
   state.filter = 'all';
   $('filter').value = 'all';
   render();
@@ -37,6 +43,7 @@ function onSearchInput() {
   searchTimer = setTimeout(() => {
     state.search = $('search').value;
     state.page = 0;
+    state.compareRow = -1;
     render();
   }, searchDelay);
 }
@@ -59,16 +66,22 @@ function attachHandlers() {
   $('filter').addEventListener('change', () => {
     state.filter = $('filter').value;
     state.page = 0;
+    state.compareRow = -1;
     render();
   });
   $('reveal').addEventListener('change', () => setReveal($('reveal').checked));
   $('dialog-save').addEventListener('click', () => runAction(runPendingSave));
+  $('reload-all').addEventListener('click', reloadAll);
+  wireCopyButtons();
+  wireDifferenceButtons();
+  wireShortcuts();
   wireDialog();
 }
 
 function subscribe() {
   onEvent('progress', setStatus);
   onEvent('notice', setNotice);
+  onEvent('files', followFileChange);
   onDrop((paths) => runAction(() => loadFrom(call('LoadPaths', [paths]))));
   onDropRefused(() => setNotice(dropRefused));
   listen();

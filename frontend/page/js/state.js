@@ -14,6 +14,8 @@ export const state = {
   busy: false,
   keepSafe: false,
   transposed: false,
+  leftOut: [], // IDs of loaded files switched off in the Compare view
+  compareRow: -1, // the selected Compare row, counted over every page; -1 for none
 };
 
 export const firstId = (list) => list[0]?.id ?? '';

@@ -64,18 +64,40 @@ bool keeps(const NormalQuery& q, const StatusWords& words) {
   return q.filter == filter::errors && words.contains(status::error);
 }
 
+bool sameValue(Occurrence a, Occurrence b, const Compared& ws) {
+  return ws.entry(a).Value == ws.entry(b).Value || sameNumber(ws.number(a), ws.number(b));
+}
+
+// The value group of each occurrence, in order: a value equal to one seen
+// before joins its group, any other opens the next. Worked out from the
+// real values, before masking, so masked cells are grouped alike.
+std::vector<std::int32_t> valueGroups(const Group& group, const Compared& ws) {
+  std::vector<Occurrence> firsts;  // the first occurrence of each group
+  std::vector<std::int32_t> groups;
+  groups.reserve(group.size());
+  for (const Occurrence& o : group) {
+    std::size_t g = 0;
+    while (g < firsts.size() && !sameValue(firsts[g], o, ws)) ++g;
+    if (g == firsts.size()) firsts.push_back(o);
+    groups.push_back(std::int32_t(g + 1));
+  }
+  return groups;
+}
+
 Row rowOf(const Group& group, const StatusWords& words, const Compared& ws, bool reveal) {
   Row row;
   row.Key = ws.entry(group.front()).Key;
   row.Status = words.strings();
   row.Cells.reserve(ws.docs.size());
   static const Entry blank;
-  auto next = group.begin();
+  const std::vector<std::int32_t> groups = valueGroups(group, ws);
+  std::size_t next = 0;
   for (std::uint32_t d = 0; d < ws.docs.size(); ++d) {
-    const bool present = next != group.end() && next->source == d;
+    const bool present = next < group.size() && group[next].source == d;
     const IndexedDocument& doc = ws.docs[d];
-    row.Cells.push_back(
-        Cell{std::string(doc.id), present, !doc.doc.Valid, Visible(present ? ws.entry(*next++) : blank, reveal)});
+    Cell cell{std::string(doc.id), present, !doc.doc.Valid, Visible(present ? ws.entry(group[next]) : blank, reveal)};
+    if (present) cell.Group = groups[next++];
+    row.Cells.push_back(std::move(cell));
   }
   return row;
 }
@@ -92,6 +114,26 @@ void walkRows(const Compared& ws, const NormalQuery& query, Pager& pager, const 
 }
 
 }  // namespace
+
+std::int64_t nextDifference(const std::vector<IndexedDocument>& documents, const Query& query, std::int64_t from,
+                            bool forward) {
+  const NormalQuery q = wholeListing(query);
+  const Compared ws(documents);
+  KeyMerge merge(ws.sources);
+  Group group;
+  std::int64_t position = -1, found = -1;
+  while (merge.next(group)) {
+    if (!q.searchMatches(ws.loweredKey(group.front()))) continue;
+    const StatusWords words = statusOf(group, ws);
+    if (!keeps(q, words)) continue;
+    ++position;
+    if (!forward && position >= from) break;
+    if (words.contains(status::same) || (forward && position <= from)) continue;
+    found = position;
+    if (forward) break;
+  }
+  return found;
+}
 
 bool differentValues(const Entry& a, const Entry& b) {
   if (a.Value == b.Value) return false;

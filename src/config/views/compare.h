@@ -34,6 +34,13 @@ bool differentValues(const Entry& a, const Entry& b);
 // Pages hold 60 rows unless the query asks for 1 to 200.
 Comparison Compare(const std::vector<IndexedDocument>& documents, const Query& query);
 
+// Where the next row that is not just "same" stands among the rows that pass
+// the query's search and filter: the first after position `from` (counted
+// from 0 over the whole listing, not one page), or with `forward` false the
+// last before it; -1 when there is none. Paging is not used.
+std::int64_t nextDifference(const std::vector<IndexedDocument>& documents, const Query& query, std::int64_t from,
+                            bool forward);
+
 // The rows of the matrix that pass the query's search and filter, in key
 // order: each is counted by `pager`, and those it puts on the page are built
 // (cells masked unless revealed) and handed to `take`. For callers that

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,12 @@ struct Cell {
   bool Present = false;  // the document has an entry with the row's key
   bool Invalid = false;  // the document is not syntax-valid
   config::Entry Entry;   // its entry, or a blank one when absent
+  // Which present cells of the row hold equal values (by differentValues):
+  // 1 for the reference entry's value, 2 for the next distinct one, and so
+  // on; 0 for a cell without an entry, and in the baseline comparison,
+  // which never compares values. It says which files agree, never anything
+  // about the value.
+  std::int32_t Group = 0;
   bool operator==(const Cell&) const = default;
 };
 
@@ -74,6 +81,9 @@ struct Comparison {
   std::int64_t Total = 0;                // rows matching search and filter
   std::int64_t Page = 0;
   std::int64_t Pages = 1;
+  // Whatever keeps the documents alive that the cells' texts point into,
+  // for a comparison that outlives its caller's hold on them.
+  std::shared_ptr<const void> Texts;
 };
 
 }  // namespace varnel::config

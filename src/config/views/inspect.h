@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "model/document.h"
@@ -29,6 +30,9 @@ struct DocumentView {
   std::int64_t Total = 0;               // entries matching search and filter
   std::int64_t Page = 0;                // after normalisation, possibly past the last page
   std::int64_t Pages = 1;               // at least 1
+  // Whatever keeps the document alive that the entries' and diagnostics'
+  // texts point into, for a view that outlives its caller's hold on it.
+  std::shared_ptr<const void> Texts;
 };
 
 // Filters: "errors", "warnings" and "references" keep entries whose key a

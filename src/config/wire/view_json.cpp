@@ -14,8 +14,9 @@ void writeJson(JsonWriter& w, const DocumentView& v) {
 }
 
 void writeJson(JsonWriter& w, const Cell& c) {
-  w.beginObject().member("file", c.File).member("present", c.Present).member("invalid", c.Invalid).key("entry");
-  writeJson(w, c.Entry);
+  w.beginObject().member("file", c.File).member("present", c.Present).member("invalid", c.Invalid);
+  w.member("group", std::int64_t(c.Group)).key("entry");
+  writeJson(w, c.Entry, true);
   w.endObject();
 }
 

@@ -34,4 +34,8 @@ std::string GtkShell::message(const app::MessageRequest& request) {
 
 void GtkShell::emit(const std::string& event, const std::string& text) { events_.post(event, text); }
 
+void GtkShell::watch(const std::vector<std::string>& paths, FileChanged changed) {
+  monitors_.watch(paths, std::move(changed));
+}
+
 }  // namespace varnel::shell::desktop

@@ -10,6 +10,7 @@
 #include "app/bindings.h"
 #include "shell/desktop/bridge.h"
 #include "shell/desktop/close_guard.h"
+#include "shell/desktop/window_keys.h"
 #include "shell/desktop/file_drop.h"
 #include "shell/desktop/gtk_shell.h"
 #include "shell/desktop/main_thread.h"
@@ -92,6 +93,7 @@ GtkWindow* newWindow(WebKitWebView* view) {
   gtk_window_set_default_size(window, initialWidth, initialHeight);
   gtk_widget_set_size_request(GTK_WIDGET(window), minimumWidth, minimumHeight);
   gtk_window_set_child(window, GTK_WIDGET(view));
+  addCloseKeys(window);
   return window;
 }
 

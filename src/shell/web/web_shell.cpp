@@ -36,4 +36,8 @@ std::string WebShell::message(const app::MessageRequest& request) {
 
 void WebShell::emit(const std::string& event, const std::string& text) { hub_.publish(event, text); }
 
+void WebShell::watch(const std::vector<std::string>& paths, FileChanged changed) {
+  watcher_.watch(paths, std::move(changed));
+}
+
 }  // namespace varnel::shell::web

@@ -2,7 +2,8 @@
 // dialogs fail with a message saying to type the path instead, and message
 // dialogs answer their cancel button. In test mode every dialog is answered
 // from a script of answers queued through the test API (an empty script
-// answers like a cancelled dialog). Events go to the EventHub.
+// answers like a cancelled dialog). Events go to the EventHub, and loaded
+// files are watched with inotify (file_watcher.h).
 //
 // Thread-safe: App calls it from the server's worker threads.
 #pragma once
@@ -12,6 +13,7 @@
 #include "app/scripted_shell.h"
 #include "app/shell.h"
 #include "shell/web/event_hub.h"
+#include "shell/web/file_watcher.h"
 
 namespace varnel::shell::web {
 
@@ -29,10 +31,12 @@ class WebShell : public app::Shell {
                        const app::FileFilter& filter) override;
   std::string message(const app::MessageRequest& request) override;
   void emit(const std::string& event, const std::string& text) override;
+  void watch(const std::vector<std::string>& paths, FileChanged changed) override;
 
  private:
   EventHub& hub_;
   std::unique_ptr<app::ScriptedShell> scripted_;
+  FileWatcher watcher_;
 };
 
 }  // namespace varnel::shell::web

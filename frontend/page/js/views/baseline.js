@@ -5,7 +5,9 @@ import { $, escapeText } from '../format.js';
 import { requestRender } from '../redraw.js';
 import { answer } from '../replies.js';
 import { state } from '../state.js';
-import { diagnosticsSection, metricCell, paginationBar, statusTags, valueCell, wirePagination } from './pieces.js';
+import {
+  diagnosticsSection, keyWithCopy, metricCell, paginationBar, placedValueCell, statusTags, wirePagination,
+} from './pieces.js';
 
 function fileChoice(id, label, chosen) {
   const options = state.files
@@ -18,12 +20,12 @@ function fileChoice(id, label, chosen) {
 const baselineTagClass = (word) => ({ present: 'good', extra: 'info' })[word] ?? 'warning';
 
 function baselineCell(cell) {
-  return cell.present ? `<td>${valueCell(cell.entry)}</td>` : '<td class="muted">Absent</td>';
+  return cell.present ? `<td>${placedValueCell(cell.entry)}</td>` : '<td class="muted">Absent</td>';
 }
 
 function baselineTable({ files, rows }) {
   const body = rows
-    .map((r) => `<tr><th><code>${escapeText(r.key)}</code></th>${r.cells.map(baselineCell).join('')}<td>${statusTags(r.status, baselineTagClass)}</td></tr>`)
+    .map((r) => `<tr><th>${keyWithCopy(r.key)}</th>${r.cells.map(baselineCell).join('')}<td>${statusTags(r.status, baselineTagClass)}</td></tr>`)
     .join('');
   const none = rows.length ? '' : '<p class="muted">No matching keys.</p>';
   return `<div class="table-scroll comparison"><table>

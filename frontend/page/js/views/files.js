@@ -25,6 +25,7 @@ function fileChip(file, folder) {
       <span class="file-type${file.valid ? '' : ' invalid'}">${escapeText(badge)}</span>
       <span class="file-text"><span class="file-name">${hint}<strong>${escapeText(file.name)}</strong></span><small>${grouped(file.keys)} entries · ${fileState(file)}</small></span>
     </button>
+    <button type="button" class="file-reload" data-reload="${escapeText(file.id)}" aria-label="Reload ${escapeText(file.name)}" title="Read the file again" tabindex="-1">↻</button>
     <button type="button" class="file-remove" data-remove="${escapeText(file.id)}" aria-label="Remove ${escapeText(file.name)} from workspace" tabindex="-1">×</button>
   </div>`;
 }
@@ -74,6 +75,8 @@ export async function applyFiles(list) {
   const added = list.find((f) => !known.has(f.id));
   if (added) state.selectedId = added.id;
   chooseFiles(list);
+  state.leftOut = state.leftOut.filter((id) => list.some((f) => f.id === id));
+  state.compareRow = -1;
   state.page = 0;
   renderFileList();
   showSelected();
@@ -96,6 +99,34 @@ export function chooseFiles(list) {
   }
 }
 
+// A list in which the same files stand in the same places, read again:
+// selections, page and revealed values stay.
+async function adoptReadAgain(pending) {
+  state.files = await answer(ticket('files'), pending);
+  renderFileList();
+  await requestRender();
+}
+
+export function reloadFile(id) {
+  return runAction(async () => {
+    await adoptReadAgain(call('Reload', [id]));
+    setStatus('Read again');
+  });
+}
+
+export function reloadAll() {
+  return runAction(async () => {
+    await adoptReadAgain(call('ReloadAll'));
+    setStatus('Read again');
+  });
+}
+
+// The backend read a watched file again after it changed on disk; the view
+// follows without waiting for any running action.
+export function followFileChange() {
+  adoptReadAgain(call('Files')).catch(() => {});
+}
+
 // The list a backend call returns, applied unless a later call's list has
 // been asked for since.
 export async function applyFilesFrom(pending) {
@@ -103,8 +134,12 @@ export async function applyFilesFrom(pending) {
 }
 
 export function onFileListClick(event) {
-  const target = event.target.closest('[data-id], [data-remove]');
+  const target = event.target.closest('[data-id], [data-remove], [data-reload]');
   if (!target) return;
+  if (target.dataset.reload !== undefined) {
+    reloadFile(target.dataset.reload);
+    return;
+  }
   if (target.dataset.remove !== undefined) {
     const id = target.dataset.remove;
     runAction(async () => {

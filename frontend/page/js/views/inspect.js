@@ -5,7 +5,9 @@ import { $, escapeText, grouped } from '../format.js';
 import { answer } from '../replies.js';
 import { state } from '../state.js';
 import { failureLabel } from './failures.js';
-import { diagnosticsSection, metricCell, paginationBar, valueCell, wirePagination } from './pieces.js';
+import {
+  diagnosticsSection, keyWithCopy, lineMark, metricCell, paginationBar, valueCell, valueCopy, wirePagination,
+} from './pieces.js';
 
 // Where the key is defined, as the key cell's tooltip; nothing when unknown.
 function lineTitle(entry) {
@@ -16,7 +18,7 @@ function lineTitle(entry) {
 function keyTable(entries) {
   const rows = entries.length
     ? entries
-        .map((e) => `<tr><td${lineTitle(e)}><code>${escapeText(e.key)}</code></td><td><span class="tag">${escapeText(e.type)}</span></td><td>${valueCell(e)}</td></tr>`)
+        .map((e) => `<tr><td${lineTitle(e)}>${keyWithCopy(e.key)}${lineMark(e)}</td><td><span class="tag">${escapeText(e.type)}</span></td><td>${valueCell(e)}${valueCopy(e)}</td></tr>`)
         .join('')
     : '<tr><td colspan="3" class="muted">No matching entries. Review diagnostics below.</td></tr>';
   return `<div class="table-scroll"><table>

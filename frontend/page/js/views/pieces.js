@@ -14,30 +14,68 @@ export function valueCell(entry) {
   return entry.secret ? `${value}<span class="tag warning">Possible secret</span>` : value;
 }
 
+// Where the key stands in its file, shown as ":12" by the style sheet from
+// the attribute, so that the cell's text stays the key or the value alone
+// (for copying by hand, and for whoever reads it); nothing when unknown.
+export function lineMark(entry) {
+  const line = Number(entry.line);
+  return line > 0 ? `<span class="line" data-line="${line}" title="Line ${line}"></span>` : '';
+}
+
+// A button that copies `text` (copy.js); `what` names it for the status line
+// and, with the key, for assistive technology. Its icon is the style
+// sheet's: a page holds hundreds of these, and no text of its own keeps
+// the cell's text the key or the value alone.
+export function copyButton(text, what, key) {
+  return `<button type="button" class="copy" data-copy="${escapeText(text)}" data-copy-what="${escapeText(what)}" aria-label="Copy ${escapeText(what)} of ${escapeText(key)}" title="Copy ${escapeText(what)}"></button>`;
+}
+
+// The value's copy button: only for values the page was sent, never the mask.
+export const valueCopy = (entry) => (state.reveal && !entry.empty ? copyButton(entry.value, 'value', entry.key) : '');
+
+// A value cell with the line of its key and, revealed, its copy button.
+export const placedValueCell = (entry) => `${valueCell(entry)}${lineMark(entry)}${valueCopy(entry)}`;
+
+// A key path in a code element, with the button that copies it.
+export const keyWithCopy = (key) => `<code>${escapeText(key)}</code>${copyButton(key, 'key path', key)}`;
+
 export function paginationBar(total, pages) {
-  const first = state.page === 0 ? ' disabled' : '';
-  const last = state.page + 1 < pages ? '' : ' disabled';
+  const atFirst = state.page === 0 ? ' disabled' : '';
+  const atLast = state.page + 1 < pages ? '' : ' disabled';
   return `<div class="pagination">
     <span>${grouped(total)} matching entries · Page ${state.page + 1} of ${escapeText(pages)}</span>
-    <div class="pagination-buttons">
-      <button type="button" id="previous"${first}>← Previous</button>
-      <button type="button" id="next"${last}>Next →</button>
+    <div class="pagination-buttons" data-pages="${escapeText(pages)}">
+      <button type="button" id="first"${atFirst}>« First</button>
+      <button type="button" id="previous"${atFirst}>← Previous</button>
+      <input id="page-number" type="number" inputmode="numeric" min="1" max="${escapeText(pages)}" value="${state.page + 1}" aria-label="Page number">
+      <button type="button" id="next"${atLast}>Next →</button>
+      <button type="button" id="last"${atLast}>Last »</button>
     </div>
   </div>`;
 }
 
-// Paging is navigation: it never waits for a running action. Both buttons
-// stay disabled from the click until the new page is drawn (with buttons of
-// its own), so a second click cannot turn past the page on its way.
+const pagingControls = ['first', 'previous', 'page-number', 'next', 'last'];
+
+// Paging is navigation: it never waits for a running action. Every control
+// stays disabled from the click until the new page is drawn (with controls
+// of its own), so a second click cannot turn past the page on its way.
 export function wirePagination() {
-  const turn = (step) => () => {
-    $('previous').disabled = true;
-    $('next').disabled = true;
-    state.page = Math.max(0, state.page + step);
+  const pages = Number(document.querySelector('.pagination-buttons')?.dataset.pages) || 1;
+  const goTo = (page) => {
+    for (const id of pagingControls) $(id).disabled = true;
+    state.page = Math.min(Math.max(0, page), pages - 1);
     requestRender();
   };
-  $('previous').addEventListener('click', turn(-1));
-  $('next').addEventListener('click', turn(1));
+  $('first').addEventListener('click', () => goTo(0));
+  $('previous').addEventListener('click', () => goTo(state.page - 1));
+  $('next').addEventListener('click', () => goTo(state.page + 1));
+  $('last').addEventListener('click', () => goTo(pages - 1));
+  // A typed page number is taken on Enter or when the field is left.
+  $('page-number').addEventListener('change', () => {
+    const typed = Math.trunc(Number($('page-number').value));
+    if (Number.isFinite(typed) && typed - 1 !== state.page) goTo(typed - 1);
+    else $('page-number').value = String(state.page + 1);
+  });
 }
 
 function diagnosticItem(d) {
