@@ -63,6 +63,7 @@ class Args {
     read("rememberRecent", change.RememberRecent);
     read("exportFormat", change.ExportFormat);
     read("recursive", change.Recursive);
+    read("secretDetection", change.SecretDetection);
     read("recent", recent);
     return change;
   }

@@ -38,7 +38,18 @@ MessageRequest recursiveScanQuestion() {
           "Cancel"};
 }
 
+// The preferences' part in how files are read.
+config::ParseOptions readingOf(const storage::Settings& prefs) {
+  config::ParseOptions reading;
+  reading.secrets = prefs.SecretDetection == "precise" ? config::SecretDetection::precise : config::SecretDetection::broad;
+  return reading;
+}
+
 }  // namespace
+
+void App::useSecretDetection(config::SecretDetection mode) {
+  state_.write()->prefs.SecretDetection = mode == config::SecretDetection::precise ? "precise" : "broad";
+}
 
 std::vector<std::string> App::collect(const std::vector<std::string>& given, const storage::Settings& prefs,
                                       bool& limit) {
@@ -129,7 +140,7 @@ std::vector<config::Summary> App::LoadPaths(const std::vector<std::string>& path
       limit = true;
       break;
     }
-    config::Document doc = readDocument(*absolute);
+    config::Document doc = readDocument(*absolute, readingOf(prefs));
     if (before.entries + doc.Entries.size() > limits::entries ||
         before.bytes + std::size_t(doc.SourceBytes) > limits::sourceBytes) {
       limit = true;

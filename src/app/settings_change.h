@@ -18,10 +18,11 @@ struct SettingsChange {
   std::optional<bool> RememberRecent;
   std::optional<std::string> ExportFormat;
   std::optional<bool> Recursive;
+  std::optional<std::string> SecretDetection = {};
 
   // A change of every field the page's form holds.
   static SettingsChange of(const storage::Settings& form) {
-    return {form.Theme, form.RememberRecent, form.ExportFormat, form.Recursive};
+    return {form.Theme, form.RememberRecent, form.ExportFormat, form.Recursive, form.SecretDetection};
   }
 
   // The record in force after the change: the mask stays on, and the recent
@@ -31,6 +32,7 @@ struct SettingsChange {
     if (RememberRecent) inForce.RememberRecent = *RememberRecent;
     if (ExportFormat) inForce.ExportFormat = *ExportFormat;
     if (Recursive) inForce.Recursive = *Recursive;
+    if (SecretDetection) inForce.SecretDetection = *SecretDetection;
     inForce.MaskSensitive = true;
     if (!inForce.RememberRecent) inForce.Recent.clear();
     return inForce;

@@ -87,10 +87,10 @@ config::Document unreadableDocument(const std::string& path) {
 
 }  // namespace
 
-config::Document readDocument(const std::string& path) {
+config::Document readDocument(const std::string& path, const config::ParseOptions& reading) {
   std::optional<config::ByteBlock> data = readAtMost(path, config::limits::fileBytes + 1);
   if (!data) return unreadableDocument(path);
-  return config::ParseOwned(path, std::move(*data));
+  return config::ParseOwned(path, std::move(*data), reading);
 }
 
 }  // namespace varnel::app

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "model/document.h"
+#include "readers/parse.h"
 
 namespace varnel::app {
 
@@ -22,6 +23,6 @@ std::string documentID(std::string_view absolutePath);
 // Parses the file at an absolute path. A file that cannot be opened or read
 // becomes the unreadable-file document with its "read" error. A document
 // carries no ID: the workspace's record of the loaded file holds it.
-config::Document readDocument(const std::string& absolutePath);
+config::Document readDocument(const std::string& absolutePath, const config::ParseOptions& reading = {});
 
 }  // namespace varnel::app

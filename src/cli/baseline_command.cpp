@@ -5,6 +5,7 @@
 
 #include "cli/cli_workspace.h"
 #include "cli/commands.h"
+#include "cli/shared_options.h"
 #include "cli/output_command.h"
 #include "cli/view_command.h"
 #include "views/baseline.h"
@@ -16,10 +17,11 @@ namespace {
 struct BaselineOptions {
   ViewOptions view;
   std::string actual, baseline;
+  std::string secrets = "broad";
 };
 
 int baseline(const BaselineOptions& o) {
-  const CliWorkspace workspace(std::vector<std::string>{o.actual, o.baseline});
+  const CliWorkspace workspace(std::vector<std::string>{o.actual, o.baseline}, secretDetection(o.secrets));
   if (workspace.nothingToRead()) return usageError;
   app::App::BaselinePair pair;
   try {
@@ -45,6 +47,7 @@ Command addBaseline(CLI::App& cli) {
   auto o = std::make_shared<BaselineOptions>();
   CLI::App* command = cli.add_subcommand("baseline", "Compare an actual file with its baseline or template");
   addViewOptions(*command, o->view);
+  addSecretsOption(*command, o->secrets);
   command->add_option("ACTUAL", o->actual, "The actual file, say .env")->required()->type_name("");
   command->add_option("BASELINE", o->baseline, "Its baseline or template, say .env.example")->required()->type_name("");
   command->footer(

@@ -30,6 +30,7 @@ namespace {
 struct CheckOptions {
   std::string format = "text", failOn = "error", colour = "auto";
   std::optional<std::string> baseline, accepted, writeAccepted;
+  std::string secrets = "precise";
   std::vector<std::string> paths;
 };
 
@@ -103,7 +104,7 @@ int check(const CheckOptions& o) {
   }
   const std::string workingFolder = app::absolutePath(".").value_or("/");
 
-  CliWorkspace workspace(o.paths);
+  CliWorkspace workspace(o.paths, secretDetection(o.secrets));
   if (workspace.nothingToRead()) return usageError;
   Checked checked;
   for (const app::SharedFile& file : *workspace.app.snapshot()) {
@@ -164,6 +165,7 @@ Command addCheck(CLI::App& cli) {
                    "Write the current findings to a new file of accepted findings")
       ->type_name("NEWFILE")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  addSecretsOption(*command, o->secrets);
   addPathOperands(*command, o->paths);
   command->footer(
       "Prints each finding as PATH:LINE:COLUMN: SEVERITY: MESSAGE [CODE] KEY, sorted by file and line, then a\n"

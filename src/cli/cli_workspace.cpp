@@ -17,7 +17,7 @@ bool isSymbolicLink(const std::string& path) {
 
 }  // namespace
 
-CliWorkspace::CliWorkspace(const std::vector<std::string>& paths) {
+CliWorkspace::CliWorkspace(const std::vector<std::string>& paths, config::SecretDetection secrets) {
   std::size_t skipped = 0;
   for (const std::string& path : paths) {
     if (!isSymbolicLink(path)) continue;
@@ -26,6 +26,7 @@ CliWorkspace::CliWorkspace(const std::vector<std::string>& paths) {
     ++skipped;
   }
   app.attach(shell);
+  app.useSecretDetection(secrets);
   app.LoadPaths(paths);
   if (skipped > 0 && app.snapshot()->size() == 0) {
     std::fputs("varnel-cli: nothing left to read\n", stderr);

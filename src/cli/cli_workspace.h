@@ -18,7 +18,8 @@ namespace varnel::cli {
 
 class CliWorkspace {
  public:
-  explicit CliWorkspace(const std::vector<std::string>& paths);
+  explicit CliWorkspace(const std::vector<std::string>& paths,
+                        config::SecretDetection secrets = config::SecretDetection::broad);
 
   // True when paths were skipped and nothing was loaded; "varnel-cli:
   // nothing left to read" has then been printed.

@@ -15,11 +15,12 @@ namespace {
 
 struct CompareOptions {
   ViewOptions view;
+  std::string secrets = "broad";
   std::vector<std::string> paths;
 };
 
 int compare(const CompareOptions& o) {
-  const CliWorkspace workspace(o.paths);
+  const CliWorkspace workspace(o.paths, secretDetection(o.secrets));
   if (workspace.nothingToRead()) return usageError;
   const app::Snapshot loaded = workspace.app.snapshot();
   const std::vector<config::IndexedDocument> documents = loaded->indexed();
@@ -45,6 +46,7 @@ Command addCompare(CLI::App& cli) {
   auto o = std::make_shared<CompareOptions>();
   CLI::App* command = cli.add_subcommand("compare", "Print the key matrix of the files");
   addViewOptions(*command, o->view);
+  addSecretsOption(*command, o->secrets);
   addPathOperands(*command, o->paths);
   command->footer(
       "Prints one JSON object with every row that matches the filter and the search, not one page.\n\n"

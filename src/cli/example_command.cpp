@@ -16,10 +16,11 @@ struct ExampleOptions {
   bool keepSafe = false;
   std::optional<std::string> output;
   std::string path;
+  std::string secrets = "broad";
 };
 
 int example(const ExampleOptions& o) {
-  CliWorkspace workspace(std::vector<std::string>{o.path});
+  CliWorkspace workspace(std::vector<std::string>{o.path}, secretDetection(o.secrets));
   if (workspace.nothingToRead()) return usageError;
   app::App& app = workspace.app;
   const std::string id = loadedID(o.path);
@@ -35,6 +36,7 @@ Command addExample(CLI::App& cli) {
   CLI::App* command = cli.add_subcommand("example", "Print or save a value-free .env.example of a .env file");
   command->add_flag("--keep-safe", o->keepSafe, "Keep obviously safe defaults (ports, DEBUG, NODE_ENV, ...)");
   addOutputOption(*command, o->output);
+  addSecretsOption(*command, o->secrets);
   command->add_option("ENVFILE", o->path, "The .env file")->required()->type_name("");
   command->footer(
       "Every key stays in its place with its value removed; every comment is replaced by a fixed line.\n"

@@ -95,8 +95,9 @@ std::string json(const FindingListing& l) {
           .member("severity", config::Word(f.severity))
           .member("code", f.code)
           .member("message", f.message)
-          .member("key", f.key)
-          .endObject();
+          .member("key", f.key);
+      if (!f.rule.empty()) w.member("rule", f.rule);
+      w.endObject();
     }
     w.endArray().endObject();
   }
@@ -159,6 +160,7 @@ void sarifResult(config::JsonWriter& w, const Finding& f, const FindingListing& 
   w.key("region").beginObject().member("startLine", f.line).member("startColumn", f.column).endObject();
   w.endObject().endObject().endArray();
   w.key("partialFingerprints").beginObject().member("varnelFinding/v1", fingerprint(f, l.workingFolder)).endObject();
+  if (!f.rule.empty()) w.key("properties").beginObject().member("rule", f.rule).endObject();
   w.endObject();
 }
 

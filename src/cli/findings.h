@@ -33,6 +33,7 @@ struct Finding {
   std::string code;  // a config::Code word or a findingCode
   std::string message;
   std::string key;  // empty for a finding about the whole file
+  std::string rule = {};  // a possible secret's rule id ("github-token"); empty for every other finding
 };
 
 // Every diagnostic of `doc` but its summary, which says nothing to act on.

@@ -16,11 +16,12 @@ namespace {
 struct InspectOptions {
   bool reveal = false;
   bool pretty = false;
+  std::string secrets = "broad";
   std::vector<std::string> paths;
 };
 
 int inspect(const InspectOptions& o) {
-  const CliWorkspace workspace(o.paths);
+  const CliWorkspace workspace(o.paths, secretDetection(o.secrets));
   if (workspace.nothingToRead()) return usageError;
 
   bool allValid = true;
@@ -45,6 +46,7 @@ Command addInspect(CLI::App& cli) {
   CLI::App* command = cli.add_subcommand("inspect", "Print each file's entries and diagnostics");
   command->add_flag("--reveal", o->reveal, "Show values instead of masking them");
   command->add_flag("--pretty", o->pretty, "Indent the JSON output");
+  addSecretsOption(*command, o->secrets);
   addPathOperands(*command, o->paths);
   command->footer(
       "Prints one JSON array with each file's document: its ID, name, absolute path, format, validity, entries and\n"

@@ -19,6 +19,7 @@ struct ReportOptions {
   bool includeValues = false;
   bool valuesConfirmed = false;
   std::optional<std::string> output;
+  std::string secrets = "broad";
   std::vector<std::string> paths;
 };
 
@@ -26,7 +27,7 @@ int report(const ReportOptions& o) {
   if (o.baseline && o.paths.size() != 2) return refuse("report", "--baseline takes two paths: ACTUAL BASELINE");
   // Real values need both flags, on standard output as in a file.
   if (o.includeValues && !o.valuesConfirmed) return refuse("report", app::refusal::confirmReport);
-  CliWorkspace workspace(o.paths);
+  CliWorkspace workspace(o.paths, secretDetection(o.secrets));
   if (workspace.nothingToRead()) return usageError;
   app::App& app = workspace.app;
   const std::string actual = o.baseline ? loadedID(o.paths[0]) : "";
@@ -60,6 +61,7 @@ Command addReport(CLI::App& cli) {
   command->add_flag("--include-values", o->includeValues, "Carry real values (needs --confirm-values too)");
   command->add_flag("--confirm-values", o->valuesConfirmed, "Confirm the real values of --include-values");
   addOutputOption(*command, o->output);
+  addSecretsOption(*command, o->secrets);
   addPathOperands(*command, o->paths);
   command->footer(
       "The report holds the keys that differ between the files, then every file with its diagnostics and\n"

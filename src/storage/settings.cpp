@@ -87,7 +87,8 @@ std::optional<Settings> decode(const std::string& text) {
   Settings s = Default();
   const bool ok = read(json, "theme", s.Theme) && read(json, "maskSensitive", s.MaskSensitive) &&
                   read(json, "rememberRecent", s.RememberRecent) && read(json, "exportFormat", s.ExportFormat) &&
-                  read(json, "recursive", s.Recursive) && read(json, "recent", s.Recent);
+                  read(json, "recursive", s.Recursive) && read(json, "recent", s.Recent) &&
+                  read(json, "secretDetection", s.SecretDetection);
   if (!ok) return std::nullopt;
   return s;
 }
@@ -222,6 +223,7 @@ Settings Default() { return Settings{}; }
 Error Validate(const Settings& s) {
   if (s.Theme != "dark" && s.Theme != "system") return "invalid theme";
   if (s.ExportFormat != "html" && s.ExportFormat != "json" && s.ExportFormat != "txt") return "invalid export format";
+  if (s.SecretDetection != "broad" && s.SecretDetection != "precise") return "invalid secret detection";
   return std::nullopt;
 }
 
@@ -235,7 +237,11 @@ void writeJson(config::JsonWriter& w, const Settings& s) {
       .key("recent")
       .beginArray();
   for (const std::string& path : s.Recent) w.value(path);
-  w.endArray().endObject();
+  w.endArray();
+  // The default is left out, so a file of the standard preferences reads as
+  // it always has.
+  if (s.SecretDetection != Default().SecretDetection) w.member("secretDetection", s.SecretDetection);
+  w.endObject();
 }
 
 std::string encodeSettings(const Settings& s) {

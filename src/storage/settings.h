@@ -26,6 +26,9 @@ struct Settings {
   std::string ExportFormat = "html";  // "html", "json" or "txt"
   bool Recursive = false;
   std::vector<std::string> Recent;  // absolute paths, most recent first
+  // "broad" (every key that names a credential) or "precise" (values that
+  // look like working credentials); written only when it is not "broad".
+  std::string SecretDetection = "broad";
   bool operator==(const Settings&) const = default;
 };
 
@@ -36,10 +39,12 @@ inline constexpr std::size_t maxRecent = 15;
 
 Settings Default();
 
-// "invalid theme" or "invalid export format" (the theme is checked first).
+// "invalid theme", "invalid export format" or "invalid secret detection",
+// checked in that order.
 Error Validate(const Settings& settings);
 
-// The record as a JSON object, keys in the order above.
+// The record as a JSON object, keys in the order above ("secretDetection"
+// last, and only when it is not "broad").
 void writeJson(config::JsonWriter& w, const Settings& settings);
 
 // The exact text of the settings file for a record as Save writes it.

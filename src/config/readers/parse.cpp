@@ -53,10 +53,19 @@ void runReader(Document& doc, std::string_view text) {
   }
 }
 
+// Broad mode keeps its one sentence; the precise one names its rule.
+void issueSecret(Document& doc, const Entry& e) {
+  if (doc.Secrets == SecretDetection::broad) {
+    doc.Issue(Severity::warning, Code::secret, e.Key, 0, Message::secret);
+  } else {
+    doc.Issue(Severity::warning, Code::secret, e.Key, 0, Message::secretRule, Word(e.Rule));
+  }
+}
+
 void postPass(Document& doc) {
   for (const Entry& e : doc.Entries) {
     if (e.Empty) doc.Issue(Severity::warning, Code::empty, e.Key, 0, Message::empty);
-    if (e.Secret) doc.Issue(Severity::warning, Code::secret, e.Key, 0, Message::secret);
+    if (e.Secret) issueSecret(doc, e);
   }
   doc.Issue(Severity::info, Code::summary, "", 0, Message::summary, std::to_string(doc.Entries.size()));
 }
@@ -67,6 +76,7 @@ Document parseBytes(std::string_view path, std::string_view data, ByteBlock* own
   doc.Path = std::string(path);
   doc.Format = options.format.empty() ? Format(path) : options.format;
   doc.SourceBytes = std::int64_t(data.size());
+  doc.Secrets = options.secrets;
 
   if (doc.Format.empty()) {
     doc.Issue(Severity::error, Code::format, "", 0, Message::unsupportedFormat);
