@@ -16,6 +16,11 @@ const themes = [
   ['system', 'System'],
 ];
 
+const secretModes = [
+  ['broad', 'broad (every key that names a credential)'],
+  ['precise', 'precise (values that look like working credentials)'],
+];
+
 const limitations = [
   'Possible-secret detection uses key names and common token patterns. It can miss secrets or flag safe values. This is not a complete security scanner.',
   'UTF-8 only. YAML merge keys, complex mapping keys, cyclic aliases and multi-document streams are rejected. JSON/YAML duplicates use the final value with a warning; TOML duplicates are errors. INI values remain strings. Cross-format comparisons preserve types and array indexes.',
@@ -62,6 +67,8 @@ export function renderSettings() {
     <label class="field-label">Default export format<select id="default-format"${off}>${optionList(reportFormats, s?.exportFormat)}</select></label>
     <label class="toggle"><input id="recursive" type="checkbox"${checked(s?.recursive)}${off}> Recursive folder scan (confirmation required each time)</label>
     <p class="muted">Default scans examine only the chosen folder. Imports are bounded to 500 files, 250,000 entries, 128 MiB total source text and 16 MiB per file.</p>
+    <label class="field-label">Secret detection<select id="secret-detection"${off}>${optionList(secretModes, s?.secretDetection ?? 'broad')}</select></label>
+    <p class="muted">Applies to the files loaded after saving.</p>
     <button type="button" id="save-settings" class="primary"${off}>Save preferences</button>
     <h2>Recent files</h2>
     <p class="muted">Paths only. File contents and revealed values are never stored.</p>
@@ -85,6 +92,7 @@ async function saveSettings() {
     rememberRecent: $('remember').checked,
     exportFormat: $('default-format').value,
     recursive: $('recursive').checked,
+    secretDetection: $('secret-detection').value,
   };
   state.settings = { ...state.settings, ...form };
   await call('SaveSettings', [form]);
