@@ -127,6 +127,42 @@ TEST(CliCompare, ExpectedDifferencesReadExpectedInTheTable) {
   EXPECT_FALSE(contains(json.out, "expected")) << "the JSON rows keep the view's statuses";
 }
 
+// Every command reads with the secret detection it is given; check reads
+// precisely unless told otherwise, the others broadly.
+TEST(CliSecrets, EveryCommandTakesTheMode) {
+  varnel::test::TempFolder folder;
+  const std::string env =
+      folder.write(".env", "TOKEN_TTL=3600\nSTRIPE_KEY=sk_live_51HqLr2Kx9Pd0Vw7YtZc3Nb8Qa5Ue1Mf4Gh6Jk\n");
+  const std::string precise = "Possible secret (stripe-secret-key).";
+  struct Case {
+    std::string args;
+    bool preciseFindings;
+  };
+  const std::vector<Case> cases = {
+      {"inspect " + env, false},
+      {"inspect --secrets precise " + env, true},
+      {"report --format txt " + env, false},
+      {"report --format txt --secrets precise " + env, true},
+      {"check --format json " + env, true},
+      {"check --format json --secrets broad " + env, false},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = cli(c.args);
+    EXPECT_EQ(contains(run.out, precise), c.preciseFindings) << c.args << "\n" << run.out;
+    if (c.args.starts_with("check")) {
+      EXPECT_EQ(contains(run.out, "TOKEN_TTL"), !c.preciseFindings) << c.args;
+    }
+  }
+  EXPECT_EQ(cli("compare --secrets precise --filter \"possible secrets\" --format text " + env).out.find("TOKEN_TTL"),
+            std::string::npos);
+  EXPECT_NE(cli("compare --filter \"possible secrets\" --format text " + env).out.find("TOKEN_TTL"), std::string::npos);
+  EXPECT_EQ(cli("baseline --secrets precise --filter \"possible secrets\" --format text " + env + " " + env).out.find(
+                "TOKEN_TTL"),
+            std::string::npos);
+  EXPECT_EQ(cli("example --secrets precise " + env).status, 0);
+  EXPECT_EQ(cli("inspect --secrets loose " + env).status, 2);
+}
+
 TEST(CliCompare, PrintsEveryRowAsOnePage) {
   varnel::test::TempFolder folder;
   std::string body;
