@@ -43,6 +43,8 @@ constexpr std::array rules = {
     Rule{findingCode::extraKey, "Key not in the template", "Add the key to the template, or remove it from the file."},
     Rule{findingCode::accepted, "Accepted finding no longer occurs",
          "Remove its line from the file of accepted findings."},
+    Rule{findingCode::unusedSuppression, "Suppression hides no finding",
+         "Remove the varnel: ignore comment, or correct the codes it names."},
 };
 
 std::size_t ruleIndex(std::string_view code) {
@@ -222,6 +224,12 @@ std::string escapeFor(std::string_view text, bool property) {
 }
 
 }  // namespace
+
+std::vector<std::string_view> findingCodes() {
+  std::vector<std::string_view> codes;
+  for (const Rule& r : rules) codes.push_back(r.code);
+  return codes;
+}
 
 FindingFormat findingFormat(std::string_view word) {
   if (word == "json") return FindingFormat::json;

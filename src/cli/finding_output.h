@@ -35,6 +35,9 @@ struct FindingListing {
   bool colour = false;                   // text only
 };
 
+// Every code a finding may carry, in the order SARIF lists its rules.
+std::vector<std::string_view> findingCodes();
+
 // The whole output in `format`.
 std::string formatFindings(FindingFormat format, const FindingListing& listing);
 

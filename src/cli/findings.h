@@ -23,6 +23,7 @@ namespace findingCode {
 inline constexpr std::string_view missingKey = "missing baseline key";
 inline constexpr std::string_view extraKey = "extra key";
 inline constexpr std::string_view accepted = "accepted";
+inline constexpr std::string_view unusedSuppression = "unused suppression";
 }  // namespace findingCode
 
 struct Finding {

@@ -5,6 +5,8 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 
+#include "cli/comma_list.h"
+
 namespace varnel::cli {
 
 namespace {
@@ -42,15 +44,7 @@ std::string differenceStatuses() {
          std::string(status::different) + "," + std::string(status::error);
 }
 
-std::vector<std::string> statusList(std::string_view text) {
-  std::vector<std::string> words;
-  while (true) {
-    const std::size_t comma = text.find(',');
-    words.emplace_back(text.substr(0, comma));
-    if (comma == std::string_view::npos) return words;
-    text.remove_prefix(comma + 1);
-  }
-}
+std::vector<std::string> statusList(std::string_view text) { return splitCommas(text); }
 
 void addFailOnStatusOption(CLI::App& command, std::string& failOn, const std::vector<std::string>& allowed) {
   const auto known = [allowed](const std::string& text) -> std::string {
