@@ -22,12 +22,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/guarded.h"
+#include "app/import_choices.h"
 #include "app/loaded_file.h"
 #include "app/settings_change.h"
 #include "app/shell.h"
@@ -84,6 +86,9 @@ class App {
 
   // Workspace.
   std::vector<config::Summary> LoadPaths(const std::vector<std::string>& paths);
+  // The same with the choices of a caller other than the page; standard
+  // input, when given, is taken over.
+  std::vector<config::Summary> LoadPaths(const std::vector<std::string>& paths, ImportChoices choices);
   std::vector<config::Summary> AddFiles();
   std::vector<config::Summary> AddFolder();
   std::vector<config::Summary> Files() const;
@@ -175,7 +180,8 @@ class App {
 
   Shell* shell() const;
   void emit(const std::string& event, const std::string& text) const;
-  std::vector<std::string> collect(const std::vector<std::string>& given, const storage::Settings& prefs, bool& limit);
+  std::vector<std::string> collect(const std::vector<std::string>& given, const storage::Settings& prefs,
+                                   const ImportChoices& choices, bool& limit);
   Totals totals() const;
   void add(config::Document doc, const std::string& absolute);
   void finishImport(bool limit);

@@ -51,15 +51,39 @@ void App::useSecretDetection(config::SecretDetection mode) {
   state_.write()->prefs.SecretDetection = mode == config::SecretDetection::precise ? "precise" : "broad";
 }
 
+namespace {
+
+bool isStandardInput(const std::string& collected, const ImportChoices& choices) {
+  return choices.standardInput && collected == standardInputPath;
+}
+
+// The absolute path a collected path is known by; standard input goes by its name.
+std::optional<std::string> absoluteOf(const std::string& collected, const ImportChoices& choices) {
+  return absolutePath(isStandardInput(collected, choices) ? choices.standardInput->name : collected);
+}
+
+// Standard input is read once, before the import; its bytes are taken here.
+config::Document documentFor(const std::string& collected, const std::string& absolute, ImportChoices& choices) {
+  if (!isStandardInput(collected, choices)) return readDocument(absolute, choices.reading);
+  return documentOf(absolute, std::move(choices.standardInput->bytes), choices.reading);
+}
+
+}  // namespace
+
 std::vector<std::string> App::collect(const std::vector<std::string>& given, const storage::Settings& prefs,
-                                      bool& limit) {
+                                      const ImportChoices& choices, bool& limit) {
   Collection collection;
-  for (const std::string& path : given) {
+  for (const std::string& givenPath : given) {
+    std::string path = givenPath;
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) {
-      collection.paths.push_back(path);  // reading it gives the unreadable-file document
-    } else if (S_ISLNK(info.st_mode)) {
-      continue;
+    const bool link = ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    if (link && !choices.readNamedLinks) continue;
+    // A named link is taken as its target; a trailing slash has a folder's
+    // walk follow it.
+    const bool known = link ? ::stat(path.c_str(), &info) == 0 : ::lstat(path.c_str(), &info) == 0;
+    if (link && known && S_ISDIR(info.st_mode)) path += '/';
+    if (isStandardInput(path, choices) || !known) {
+      collection.paths.push_back(path);  // reading a missing one gives the unreadable-file document
     } else if (S_ISDIR(info.st_mode)) {
       if (prefs.Recursive) {
         std::string answer;
@@ -117,7 +141,9 @@ void App::finishImport(bool limit) {
   if (limit) emit("notice", limits::notice);
 }
 
-std::vector<config::Summary> App::LoadPaths(const std::vector<std::string>& paths) {
+std::vector<config::Summary> App::LoadPaths(const std::vector<std::string>& paths) { return LoadPaths(paths, {}); }
+
+std::vector<config::Summary> App::LoadPaths(const std::vector<std::string>& paths, ImportChoices choices) {
   storage::Settings prefs;
   {
     auto state = state_.write();
@@ -126,13 +152,15 @@ std::vector<config::Summary> App::LoadPaths(const std::vector<std::string>& path
     prefs = state->prefs;
   }
   BusyGuard guard(state_);
+  // Secret detection is a preference, which the command line sets for itself.
+  choices.reading.secrets = readingOf(prefs).secrets;
 
   bool limit = false;
-  const std::vector<std::string> collected = collect(paths, prefs, limit);
+  const std::vector<std::string> collected = collect(paths, prefs, choices, limit);
   // Only this import adds documents, and nothing removes any while it runs.
   storage::FileSet loaded(loadedPaths());
   for (std::size_t i = 0; i < collected.size(); ++i) {
-    const std::optional<std::string> absolute = absolutePath(collected[i]);
+    const std::optional<std::string> absolute = absoluteOf(collected[i], choices);
     if (!absolute || loaded.contains(*absolute)) continue;
     const Totals before = totals();
     if (before.documents >= limits::documents || before.entries >= limits::entries ||
@@ -140,7 +168,7 @@ std::vector<config::Summary> App::LoadPaths(const std::vector<std::string>& path
       limit = true;
       break;
     }
-    config::Document doc = readDocument(*absolute, readingOf(prefs));
+    config::Document doc = documentFor(collected[i], *absolute, choices);
     if (before.entries + doc.Entries.size() > limits::entries ||
         before.bytes + std::size_t(doc.SourceBytes) > limits::sourceBytes) {
       limit = true;

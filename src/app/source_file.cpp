@@ -47,50 +47,59 @@ std::string documentID(std::string_view absolute) {
 
 namespace {
 
-// Reads at most `limit` bytes; nullopt when the file cannot be opened or read.
-// Only regular files are read: a pipe or a device could block or never end.
-std::optional<config::ByteBlock> readAtMost(const std::string& path, std::size_t limit) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return std::nullopt;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  // Sized from the file's length (one byte more shows the end); grown only if
-  // the file grows while it is read.
-  config::ByteBlock data(std::min(limit, std::size_t(info.st_size) + 1));
-  bool ok = true;
+// Reads at most `limit` bytes from `fd`, sized from `sizeHint` (one byte
+// more shows the end) and grown only when more comes; nullopt when reading
+// fails.
+std::optional<config::ByteBlock> readAtMost(int fd, std::size_t sizeHint, std::size_t limit) {
+  config::ByteBlock data(std::min(limit, sizeHint + 1));
   while (data.size() < limit) {
     if (data.size() == data.capacity()) data.grow(std::min(limit, data.size() * 2));
     // A block may hold more than was asked for; the limit still holds.
     const std::size_t room = std::min(limit, data.capacity()) - data.size();
     const ssize_t n = ::read(fd, data.data() + data.size(), room);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
     data.setSize(data.size() + std::size_t(n));
   }
-  ::close(fd);
-  if (!ok) return std::nullopt;
   return data;
 }
 
-config::Document unreadableDocument(const std::string& path) {
+// Only regular files are read: a pipe or a device could block or never end.
+std::optional<config::ByteBlock> readFile(const std::string& path, std::size_t limit) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  std::optional<config::ByteBlock> data;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) data = readAtMost(fd, std::size_t(info.st_size), limit);
+  ::close(fd);
+  return data;
+}
+
+config::Document unreadableDocument(const std::string& path, const config::ParseOptions& options) {
   config::Document doc;
   doc.Name = std::string(config::lastPathElement(path));
   doc.Path = path;
-  doc.Format = config::Format(path);
+  doc.Format = options.format.empty() ? config::Format(path) : options.format;
   doc.Issue(config::Severity::error, config::Code::read, "", 0, config::Message::unreadable);
   return doc;
 }
 
 }  // namespace
 
-config::Document readDocument(const std::string& path, const config::ParseOptions& reading) {
-  std::optional<config::ByteBlock> data = readAtMost(path, config::limits::fileBytes + 1);
-  if (!data) return unreadableDocument(path);
-  return config::ParseOwned(path, std::move(*data), reading);
+config::Document readDocument(const std::string& path, const config::ParseOptions& options) {
+  return documentOf(path, readFile(path, config::limits::fileBytes + 1), options);
+}
+
+std::optional<config::ByteBlock> readStream(int fd) {
+  constexpr std::size_t firstBlock = 64 * 1024;
+  return readAtMost(fd, firstBlock, config::limits::fileBytes + 1);
+}
+
+config::Document documentOf(const std::string& path, std::optional<config::ByteBlock>&& bytes,
+                            const config::ParseOptions& options) {
+  if (!bytes) return unreadableDocument(path, options);
+  return config::ParseOwned(path, std::move(*bytes), options);
 }
 
 }  // namespace varnel::app

@@ -49,9 +49,13 @@ Finding noLongerOccurs(const Accepted& accepted, const Accepted::Line& line) {
 
 }  // namespace
 
+// The first part of a fingerprint: the file, relative to `folder`.
+std::string fileField(const std::string& path, const std::string& folder) {
+  return escapedPart(std::filesystem::path(path).lexically_relative(folder).string());
+}
+
 std::string fingerprint(const Finding& finding, const std::string& folder) {
-  const std::string file = std::filesystem::path(finding.subject).lexically_relative(folder).string();
-  return escapedPart(file) + '\t' + escapedPart(finding.code) + '\t' + escapedPart(finding.key);
+  return fileField(finding.subject, folder) + '\t' + escapedPart(finding.code) + '\t' + escapedPart(finding.key);
 }
 
 std::string acceptedText(const std::vector<Finding>& findings, const std::string& path) {
@@ -80,8 +84,10 @@ Accepted readAccepted(const std::string& path) {
   return accepted;
 }
 
-void hideAccepted(std::vector<Finding>& findings, const Accepted& accepted) {
+void hideAccepted(std::vector<Finding>& findings, const Accepted& accepted, const std::vector<std::string>& checked) {
   const std::string folder = folderOf(accepted.path);
+  std::unordered_set<std::string> checkedFields;
+  for (const std::string& path : checked) checkedFields.insert(fileField(path, folder));
   std::unordered_set<std::string> listed, seen;
   for (const Accepted::Line& line : accepted.lines) listed.insert(line.fingerprint);
   std::erase_if(findings, [&](const Finding& f) {
@@ -92,6 +98,9 @@ void hideAccepted(std::vector<Finding>& findings, const Accepted& accepted) {
   });
   std::unordered_set<std::string> reported;
   for (const Accepted::Line& line : accepted.lines) {
+    const std::string_view file = std::string_view(line.fingerprint).substr(0, line.fingerprint.find('\t'));
+    // A file left out of this run may well still have its finding.
+    if (!checkedFields.contains(std::string(file))) continue;
     if (!seen.contains(line.fingerprint) && reported.insert(line.fingerprint).second) {
       findings.push_back(noLongerOccurs(accepted, line));
     }

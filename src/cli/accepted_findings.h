@@ -7,7 +7,7 @@
 // or a line.
 //
 //   Accepted accepted = readAccepted("/repo/.varnel-accepted");
-//   hideAccepted(findings, accepted);
+//   hideAccepted(findings, accepted, checkedPaths);
 #pragma once
 
 #include <cstdint>
@@ -46,7 +46,10 @@ std::string acceptedText(const std::vector<Finding>& findings, const std::string
 Accepted readAccepted(const std::string& path);
 
 // Removes every finding the file lists and appends an info, at the file's
-// line, for each fingerprint that matched none.
-void hideAccepted(std::vector<Finding>& findings, const Accepted& accepted);
+// line, for each fingerprint of a file among `checked` (absolute paths of
+// the files read) that matched none. Fingerprints of other files say
+// nothing: a run over some files only (a pre-commit hook's staged files)
+// cannot tell whether theirs still occur.
+void hideAccepted(std::vector<Finding>& findings, const Accepted& accepted, const std::vector<std::string>& checked);
 
 }  // namespace varnel::cli

@@ -8,6 +8,7 @@
 #include "cli/row_exit.h"
 #include "cli/shared_options.h"
 #include "cli/output_command.h"
+#include "cli/shared_options.h"
 #include "cli/view_command.h"
 #include "views/baseline.h"
 
@@ -17,17 +18,17 @@ namespace {
 
 struct BaselineOptions {
   ViewOptions view;
+  ReadingOptions reading;
   std::string actual, baseline;
   std::string secrets = "broad";
   std::string failOn = std::string(config::status::missingBaselineKey);
 };
 
 int baseline(const BaselineOptions& o) {
-  const CliWorkspace workspace(std::vector<std::string>{o.actual, o.baseline}, secretDetection(o.secrets));
-  if (workspace.nothingToRead()) return usageError;
+  const CliWorkspace workspace(std::vector<std::string>{o.actual, o.baseline}, o.reading, secretDetection(o.secrets));
   app::App::BaselinePair pair;
   try {
-    pair = workspace.app.baselinePair(loadedID(o.actual), loadedID(o.baseline));
+    pair = workspace.app.baselinePair(workspace.id(o.actual), workspace.id(o.baseline));
   } catch (const app::OperationError& refused) {
     return refuse("baseline", refused.what());
   }
@@ -49,7 +50,8 @@ int baseline(const BaselineOptions& o) {
 Command addBaseline(CLI::App& cli) {
   auto o = std::make_shared<BaselineOptions>();
   CLI::App* command = cli.add_subcommand("baseline", "Compare an actual file with its baseline or template");
-  addViewOptions(*command, o->view);
+  addViewOptions(*command, o->view, config::baselineFilters());
+  addReadingOptions(*command, o->reading);
   addSecretsOption(*command, o->secrets);
   addFailOnStatusOption(*command, o->failOn,
                         {"missing baseline key", "present", "extra", "type mismatch", "empty", "possible secrets",

@@ -31,6 +31,7 @@ struct CheckOptions {
   std::string format = "text", failOn = "error", colour = "auto";
   std::optional<std::string> baseline, accepted, writeAccepted;
   std::string secrets = "precise";
+  ReadingOptions reading;
   std::vector<std::string> paths;
 };
 
@@ -59,8 +60,7 @@ struct Checked {
 std::optional<std::string> compareWithTemplate(CliWorkspace& workspace, const std::string& templ,
                                                const std::string& workingFolder, Checked& checked) {
   struct stat info {};
-  if (::lstat(templ.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return templ + ": symbolic links are not followed";
-  if (!S_ISREG(info.st_mode)) return templ + ": the template must be a file";
+  if (::stat(templ.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return templ + ": the template must be a file";
   const app::Snapshot files = workspace.app.snapshot();
   workspace.app.LoadPaths({templ});
   const std::string templateID = loadedID(templ);
@@ -100,12 +100,12 @@ int check(const CheckOptions& o) {
   if (o.baseline) arguments.push_back(*o.baseline);
   if (o.accepted) arguments.push_back(*o.accepted);
   for (const std::string& path : arguments) {
+    if (path == app::standardInputPath) continue;
     if (const std::optional<std::string> reason = unreadable(path)) return refuse("check", *reason);
   }
   const std::string workingFolder = app::absolutePath(".").value_or("/");
 
-  CliWorkspace workspace(o.paths, secretDetection(o.secrets));
-  if (workspace.nothingToRead()) return usageError;
+  CliWorkspace workspace(o.paths, o.reading, secretDetection(o.secrets));
   Checked checked;
   for (const app::SharedFile& file : *workspace.app.snapshot()) {
     const std::vector<Finding> found = documentFindings(file->document());
@@ -122,7 +122,7 @@ int check(const CheckOptions& o) {
   if (o.writeAccepted) return writeAccepted(checked, *o.writeAccepted);
   if (o.accepted) {
     try {
-      hideAccepted(checked.findings, readAccepted(app::absolutePath(*o.accepted).value_or(*o.accepted)));
+      hideAccepted(checked.findings, readAccepted(app::absolutePath(*o.accepted).value_or(*o.accepted)), checked.paths);
     } catch (const AcceptedError& e) {
       return refuse("check", e.what());
     }
@@ -165,6 +165,7 @@ Command addCheck(CLI::App& cli) {
                    "Write the current findings to a new file of accepted findings")
       ->type_name("NEWFILE")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  addReadingOptions(*command, o->reading);
   addSecretsOption(*command, o->secrets);
   addPathOperands(*command, o->paths);
   command->footer(

@@ -1,35 +1,34 @@
 // The workspace of one command: the given paths loaded through App, as the
-// page's imports load them. The command line never reads or writes the
-// user's settings: App keeps the defaults, so folders are walked without
-// recursion and no recent path is remembered.
-//
-// The import passes over a symbolic link without a word, as the window
-// does; a command line says so on standard error, and a command has nothing
-// to work on when that left no file at all.
+// page's imports load them, with the command line's reading choices: a link
+// the user names is read, "-" is standard input, and --type may choose the
+// format. The command line never reads or writes the user's settings: App
+// keeps the defaults, so folders are walked without recursion and no recent
+// path is remembered.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
 #include "cli/cli_shell.h"
+#include "cli/shared_options.h"
 
 namespace varnel::cli {
 
 class CliWorkspace {
  public:
-  explicit CliWorkspace(const std::vector<std::string>& paths,
+  explicit CliWorkspace(const std::vector<std::string>& paths, const ReadingOptions& reading = {},
                         config::SecretDetection secrets = config::SecretDetection::broad);
 
-  // True when paths were skipped and nothing was loaded; "varnel-cli:
-  // nothing left to read" has then been printed.
-  bool nothingToRead() const { return nothingToRead_; }
+  // The ID under which the file given as `path` is loaded ("-": standard input).
+  std::string id(const std::string& path) const;
 
   CliShell shell;
   app::App app;
 
  private:
-  bool nothingToRead_ = false;
+  std::optional<std::string> stdinName_;
 };
 
 }  // namespace varnel::cli

@@ -20,12 +20,12 @@ struct CompareOptions {
   std::string secrets = "broad";
   std::string failOn = differenceStatuses();
   std::vector<std::string> expectDifferent;
+  ReadingOptions reading;
   std::vector<std::string> paths;
 };
 
 int compare(const CompareOptions& o) {
-  const CliWorkspace workspace(o.paths, secretDetection(o.secrets));
-  if (workspace.nothingToRead()) return usageError;
+  const CliWorkspace workspace(o.paths, o.reading, secretDetection(o.secrets));
   const app::Snapshot loaded = workspace.app.snapshot();
   const std::vector<config::IndexedDocument> documents = loaded->indexed();
   const RowExit exit{statusList(o.failOn), o.expectDifferent};
@@ -55,7 +55,8 @@ int compare(const CompareOptions& o) {
 Command addCompare(CLI::App& cli) {
   auto o = std::make_shared<CompareOptions>();
   CLI::App* command = cli.add_subcommand("compare", "Print the key matrix of the files");
-  addViewOptions(*command, o->view);
+  addViewOptions(*command, o->view, config::compareFilters());
+  addReadingOptions(*command, o->reading);
   addSecretsOption(*command, o->secrets);
   addFailOnStatusOption(*command, o->failOn,
                         {"error", "missing", "type mismatch", "different", "empty", "possible secrets"});

@@ -14,16 +14,16 @@ namespace {
 
 struct ExampleOptions {
   bool keepSafe = false;
+  ReadingOptions reading;
   std::optional<std::string> output;
   std::string path;
   std::string secrets = "broad";
 };
 
 int example(const ExampleOptions& o) {
-  CliWorkspace workspace(std::vector<std::string>{o.path}, secretDetection(o.secrets));
-  if (workspace.nothingToRead()) return usageError;
+  CliWorkspace workspace(std::vector<std::string>{o.path}, o.reading, secretDetection(o.secrets));
   app::App& app = workspace.app;
-  const std::string id = loadedID(o.path);
+  const std::string id = workspace.id(o.path);
   return deliver(
       "example", o.output, [&](const config::OutputDrain& write) { app.streamExample(id, o.keepSafe, write); },
       [&](const std::string& destination) { return app.SaveExampleTo(id, o.keepSafe, destination, true); });
@@ -36,6 +36,7 @@ Command addExample(CLI::App& cli) {
   CLI::App* command = cli.add_subcommand("example", "Print or save a value-free .env.example of a .env file");
   command->add_flag("--keep-safe", o->keepSafe, "Keep obviously safe defaults (ports, DEBUG, NODE_ENV, ...)");
   addOutputOption(*command, o->output);
+  addReadingOptions(*command, o->reading);
   addSecretsOption(*command, o->secrets);
   command->add_option("ENVFILE", o->path, "The .env file")->required()->type_name("");
   command->footer(

@@ -17,12 +17,12 @@ struct InspectOptions {
   bool reveal = false;
   bool pretty = false;
   std::string secrets = "broad";
+  ReadingOptions reading;
   std::vector<std::string> paths;
 };
 
 int inspect(const InspectOptions& o) {
-  const CliWorkspace workspace(o.paths, secretDetection(o.secrets));
-  if (workspace.nothingToRead()) return usageError;
+  const CliWorkspace workspace(o.paths, o.reading, secretDetection(o.secrets));
 
   bool allValid = true;
   std::string out;
@@ -46,6 +46,7 @@ Command addInspect(CLI::App& cli) {
   CLI::App* command = cli.add_subcommand("inspect", "Print each file's entries and diagnostics");
   command->add_flag("--reveal", o->reveal, "Show values instead of masking them");
   command->add_flag("--pretty", o->pretty, "Indent the JSON output");
+  addReadingOptions(*command, o->reading);
   addSecretsOption(*command, o->secrets);
   addPathOperands(*command, o->paths);
   command->footer(

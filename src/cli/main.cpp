@@ -9,6 +9,7 @@
 
 #include "cli/commands.h"
 #include "cli/process_memory.h"
+#include "cli/shared_options.h"
 #include "cli/standard_output.h"
 #include "model/text.h"
 #include "varnel_version.h"
@@ -40,6 +41,7 @@ void configure(CLI::App& cli) {
   // before the command is named as such first.
   cli.require_subcommand(0, 1);
   cli.failure_message(usageProblem);
+  cli.formatter(varnel::cli::operandsFormatter());
 }
 
 // A first word that names no command, said as such rather than as a
@@ -93,6 +95,7 @@ int main(int argc, char** argv) {
     varnel::cli::finishOutput();
     return status;
   } catch (const varnel::cli::OutputError& e) {
+    if (e.readerGone()) varnel::cli::endAsClosedPipe();
     std::fprintf(stderr, "varnel-cli: cannot write output: %s\n", e.what());
     return varnel::cli::usageError;
   }

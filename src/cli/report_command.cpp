@@ -18,6 +18,7 @@ struct ReportOptions {
   bool baseline = false;
   bool includeValues = false;
   bool valuesConfirmed = false;
+  ReadingOptions reading;
   std::optional<std::string> output;
   std::string secrets = "broad";
   std::vector<std::string> paths;
@@ -27,11 +28,10 @@ int report(const ReportOptions& o) {
   if (o.baseline && o.paths.size() != 2) return refuse("report", "--baseline takes two paths: ACTUAL BASELINE");
   // Real values need both flags, on standard output as in a file.
   if (o.includeValues && !o.valuesConfirmed) return refuse("report", app::refusal::confirmReport);
-  CliWorkspace workspace(o.paths, secretDetection(o.secrets));
-  if (workspace.nothingToRead()) return usageError;
+  CliWorkspace workspace(o.paths, o.reading, secretDetection(o.secrets));
   app::App& app = workspace.app;
-  const std::string actual = o.baseline ? loadedID(o.paths[0]) : "";
-  const std::string baseline = o.baseline ? loadedID(o.paths[1]) : "";
+  const std::string actual = o.baseline ? workspace.id(o.paths[0]) : "";
+  const std::string baseline = o.baseline ? workspace.id(o.paths[1]) : "";
   return deliver(
       "report", o.output,
       [&](const config::OutputDrain& write) {
@@ -61,6 +61,7 @@ Command addReport(CLI::App& cli) {
   command->add_flag("--include-values", o->includeValues, "Carry real values (needs --confirm-values too)");
   command->add_flag("--confirm-values", o->valuesConfirmed, "Confirm the real values of --include-values");
   addOutputOption(*command, o->output);
+  addReadingOptions(*command, o->reading);
   addSecretsOption(*command, o->secrets);
   addPathOperands(*command, o->paths);
   command->footer(

@@ -1,18 +1,30 @@
 #include "cli/standard_output.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace varnel::cli {
 
 namespace {
 
-[[noreturn]] void failed(int error) { throw OutputError(std::strerror(error != 0 ? error : EIO)); }
+[[noreturn]] void failed(int error) { throw OutputError(error != 0 ? error : EIO); }
 
 }  // namespace
+
+OutputError::OutputError(int error) : std::runtime_error(std::strerror(error)), error_(error) {}
+
+bool OutputError::readerGone() const { return error_ == EPIPE; }
+
+void endAsClosedPipe() {
+  std::signal(SIGPIPE, SIG_DFL);
+  std::raise(SIGPIPE);
+  std::_Exit(128 + SIGPIPE);  // only if the signal could not end it
+}
 
 // Large chunks go to the descriptor in one write(2) call each (more only
 // when the kernel takes part), not through stdio's smaller buffer; whatever

@@ -2,7 +2,9 @@
 // A command's output is only worth its exit status when all of it arrived,
 // so a failed write (a full disk, a closed pipe, /dev/full) is thrown as
 // OutputError and main turns it into "varnel-cli: cannot write output:
-// <reason>" and exit status 2.
+// <reason>" and exit status 2. A reader that closed the pipe is the one
+// failure that is no error to report: the command ends as SIGPIPE ends it,
+// also where the signal was ignored.
 //
 // Main-thread only, like the rest of the command line.
 #pragma once
@@ -15,8 +17,17 @@ namespace varnel::cli {
 
 class OutputError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;  // the reason, from errno
+  explicit OutputError(int error);
+  int error() const { return error_; }  // the errno value
+  bool readerGone() const;              // the pipe's reader closed it
+
+ private:
+  int error_;
 };
+
+// Ends the process as a closed pipe's SIGPIPE would: quietly, with the
+// signal's status.
+[[noreturn]] void endAsClosedPipe();
 
 // Writes `bytes` to standard output; throws OutputError when it fails.
 void writeOutput(std::string_view bytes);

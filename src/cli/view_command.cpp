@@ -62,15 +62,29 @@ std::string table(const std::vector<config::Summary>& files, const std::vector<c
   return out + std::to_string(rows.size()) + (rows.size() == 1 ? " row\n" : " rows\n");
 }
 
+// "all" or empty, a status word, "warnings" or "errors", as the view's list
+// has them; the message names them all.
+CLI::Validator knownFilter(const std::vector<std::string_view>& filters) {
+  std::string listed;
+  for (const std::string_view name : filters) listed += (listed.empty() ? "" : ", ") + std::string(name);
+  return CLI::Validator(
+      [filters, listed](const std::string& given) -> std::string {
+        if (given.empty() || std::find(filters.begin(), filters.end(), given) != filters.end()) return "";
+        return "unknown filter \"" + given + "\"; choose one of: " + listed;
+      },
+      "", "known filter");
+}
+
 }  // namespace
 
-void addViewOptions(CLI::App& command, ViewOptions& options) {
+void addViewOptions(CLI::App& command, ViewOptions& options, const std::vector<std::string_view>& filters) {
   command.add_flag("--reveal", options.query.Reveal, "Show values instead of masking them");
   command.add_flag("--pretty", options.pretty, "Indent the JSON output");
   command
       .add_option("--filter", options.query.Filter,
                   "Only rows of this status word, \"warnings\" or \"errors\" (default \"all\")")
       ->type_name("F")
+      ->check(knownFilter(filters))
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   command.add_option("--search", options.query.Search, "Only rows whose key path holds S, letter case ignored")
       ->type_name("S")

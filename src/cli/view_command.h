@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "views/comparison.h"
@@ -28,7 +29,9 @@ struct ViewOptions {
 };
 
 // Registers the options on `command`, filling `options` when it parses.
-void addViewOptions(CLI::App& command, ViewOptions& options);
+// A --filter outside `filters` (the view's own names) is a usage error that
+// lists them: any other text would quietly select nothing.
+void addViewOptions(CLI::App& command, ViewOptions& options, const std::vector<std::string_view>& filters);
 
 // Hands every row of a listing, counted by the pager, to the sink.
 using RowWalk =

@@ -191,6 +191,23 @@ TEST(CliCheck, AcceptedFindingsHideWhatIsKnownAndSayWhatIsGone) {
   EXPECT_EQ(check(dir, "--accepted broken.txt .env").status, 2);
 }
 
+// As the pre-commit hook runs it: only the staged files are named.
+TEST(CliCheck, AcceptedFindingsOfFilesNotCheckedAreNotReportedGone) {
+  const varnel::test::TempFolder folder;
+  const std::string dir = folder.path();
+  folder.write("a.env", "A=\n");
+  folder.write("sub/b.env", "B=\n");
+  ASSERT_EQ(check(dir, "--write-accepted accepted.txt a.env sub/b.env").status, 0);
+  const std::string none = "1 file checked: 0 errors, 0 warnings, 0 infos\n";
+  EXPECT_EQ(check(dir, "--accepted accepted.txt a.env").out, none);
+  EXPECT_EQ(check(dir, "--accepted accepted.txt sub/b.env").out, none);
+
+  folder.write("a.env", "A=1\n");
+  const CliRun gone = check(dir, "--accepted accepted.txt a.env");
+  EXPECT_TRUE(contains(gone.out, "Accepted empty finding in a.env no longer occurs.")) << gone.out;
+  EXPECT_FALSE(contains(gone.out, "b.env")) << gone.out;
+}
+
 TEST(CliViewText, AlignedInTerminalColumnsAndMaskedUnlessRevealed) {
   const varnel::test::TempFolder folder;
   folder.write("a.json", R"({"日本": 1, "b": ""})");

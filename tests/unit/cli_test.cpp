@@ -205,9 +205,7 @@ TEST(CliBaseline, ExitStatusAndRefusals) {
        "varnel-cli baseline: actual and baseline must be different files\n"},
       {"baseline " + fixture("broken.json") + " " + view("same_a.env"), 2, invalid},
       {"baseline /no/such/file.env " + view("same_a.env"), 2, invalid},
-      {"baseline " + link + " " + view("same_b.env"), 2,
-       "varnel-cli: skipped " + link + ": symbolic links are not followed\n"
-       "varnel-cli baseline: choose both a loaded actual file and a baseline\n"},
+      {"baseline " + link + " " + view("same_b.env"), 0, ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(cli(c.args).status, c.status) << c.args;
@@ -477,6 +475,29 @@ TEST(CliConventions, UsageErrorsSayWhatIsWrong) {
   }
 }
 
+// A misspelt filter would select nothing and hide every difference.
+TEST(CliConventions, AFilterTheViewDoesNotKnowIsRefusedWithTheNames) {
+  const std::string pair = view("actual.env") + " " + view("example.env");
+  for (const std::string command : {"compare", "baseline"}) {
+    for (const std::string bogus : {"bogus", "Errors", "sames"}) {
+      const FullRun r = cliFull(command + " --filter " + bogus + " " + pair);
+      EXPECT_EQ(r.status, 2) << command << " " << bogus;
+      EXPECT_EQ(r.out, "");
+      EXPECT_TRUE(contains(r.err, "unknown filter \"" + bogus + "\"; choose one of: all, errors, warnings, missing"))
+          << r.err;
+    }
+  }
+  EXPECT_TRUE(contains(cliFull("compare --filter bogus " + pair).err, ", possible secrets, error, type mismatch, same\n"));
+  EXPECT_TRUE(contains(cliFull("baseline --filter bogus " + pair).err,
+                       ", possible secrets, missing baseline key, type mismatch, unresolved reference, cyclic reference\n"));
+  for (const std::string known : {"all", "''", "same", "'type mismatch'", "warnings", "possible\\ secrets"}) {
+    EXPECT_NE(cliFull("compare --filter " + known + " " + pair).status, 2) << known;
+  }
+  for (const std::string known : {"'missing baseline key'", "present", "extra", "references", "different"}) {
+    EXPECT_NE(cliFull("baseline --filter " + known + " " + pair).status, 2) << known;
+  }
+}
+
 TEST(CliConventions, DoubleDashEndsTheOptions) {
   varnel::test::TempFolder folder;
   folder.write("-dash.env", "PORT=8080\n");
@@ -498,6 +519,21 @@ TEST(CliConventions, DoubleDashEndsTheOptions) {
   EXPECT_TRUE(contains(example.out, "\nPORT=8080\n")) << example.out;
 }
 
+TEST(CliConventions, DoubleDashEndsTheOptionsAfterPathsToo) {
+  varnel::test::TempFolder folder;
+  folder.write("-dash.env", "PORT=8080\n");
+  folder.write("safe.env", "HOST=a\n");
+  for (const std::string args : {"inspect safe.env -- -dash.env", "compare safe.env -- -dash.env",
+                                 "inspect --pretty safe.env -- -dash.env", "check safe.env -- -dash.env"}) {
+    const FullRun r = cliIn(folder.path(), args);
+    EXPECT_NE(r.status, 2) << args << "\n" << r.err;
+    EXPECT_TRUE(contains(r.out, "-dash.env") || contains(r.out, "2 files checked")) << args << "\n" << r.out;
+  }
+  const FullRun options = cliIn(folder.path(), "inspect safe.env -- --pretty");
+  EXPECT_EQ(options.status, 1) << "a path named --pretty, which does not exist";
+  EXPECT_TRUE(contains(options.out, "\"name\":\"--pretty\"")) << options.out;
+}
+
 TEST(CliOutput, AFailedStandardOutputIsAnError) {
   const std::string env = view("actual.env");
   for (const std::string& args : std::vector<std::string>{
@@ -507,6 +543,51 @@ TEST(CliOutput, AFailedStandardOutputIsAnError) {
     const FullRun r = cliFull(args + " >/dev/full");
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_EQ(r.err, "varnel-cli: cannot write output: No space left on device\n") << args;
+  }
+}
+
+// Outputs far beyond any buffer, for every command: each write fails, not
+// only the last flush.
+std::vector<std::string> largeOutputCommands(const varnel::test::TempFolder& folder) {
+  std::string many, few;
+  for (int i = 0; i < 40000; ++i) many += "KEY_" + std::to_string(i) + "=\n";
+  for (int i = 0; i < 10; ++i) few += "KEY_" + std::to_string(i) + "=1\n";
+  const std::string a = quoted(folder.write("many.env", many)), b = quoted(folder.write("few.env", few));
+  return {"inspect " + a,
+          "inspect --pretty " + a,
+          "compare " + a + " " + b,
+          "compare --format text " + a + " " + b,
+          "baseline " + a + " " + b,
+          "baseline --format text " + a + " " + b,
+          "report --format json " + a,
+          "report --format txt " + a,
+          "report --format html " + a,
+          "example " + a,
+          "check " + a,
+          "check --format json " + a,
+          "check --format sarif " + a};
+}
+
+TEST(CliOutput, ALargeOutputThatCannotBeWrittenIsAnErrorNeverACrash) {
+  const varnel::test::TempFolder folder;
+  for (const std::string& args : largeOutputCommands(folder)) {
+    const FullRun r = cliFull(args + " >/dev/full");
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_EQ(r.err, "varnel-cli: cannot write output: No space left on device\n") << args;
+  }
+}
+
+// With SIGPIPE ignored, as some runners start their children, a reader that
+// went away is no error to report: the command ends as the signal would have
+// ended it.
+TEST(CliOutput, AClosedPipeEndsTheCommandQuietly) {
+  const varnel::test::TempFolder folder;
+  for (const std::string& args : largeOutputCommands(folder)) {
+    const std::string status = folder / "status", err = folder / "err";
+    run("sh -c " + quoted("trap '' PIPE; { " + std::string(VARNEL_CLI) + " " + args + " 2>" + quoted(err) +
+                          "; echo $? >" + quoted(status) + "; } | true"));
+    EXPECT_EQ(varnel::test::readFile(status), "141\n") << args;
+    EXPECT_EQ(varnel::test::readFile(err), "") << args;
   }
 }
 
@@ -526,28 +607,63 @@ TEST(CliOutput, ABlankDestinationIsRefused) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "only .env is there";
 }
 
-TEST(CliSkipped, SymbolicLinksAreNamedOnStandardError) {
+// Configuration files are links everywhere (mounted maps, dotfile managers,
+// .env -> .env.development): a link the user names is read, under its own name.
+TEST(CliLinks, ALinkNamedIsReadUnderItsOwnName) {
   varnel::test::TempFolder folder;
   const std::string file = folder.write("a.env", "A=1\n");
   const std::string link = folder / "link.env";
   std::filesystem::create_symlink(file, link);
-  const std::string skipped = "varnel-cli: skipped " + link + ": symbolic links are not followed\n";
 
-  for (const std::string command : {"inspect", "compare", "report --format txt", "example"}) {
+  for (const std::string command : {"inspect", "compare", "report --format txt", "example", "check"}) {
     const FullRun alone = cliFull(command + " " + link);
-    EXPECT_EQ(alone.status, 2) << command;
-    EXPECT_EQ(alone.err, skipped + "varnel-cli: nothing left to read\n") << command;
-    EXPECT_EQ(alone.out, "") << command;
+    EXPECT_EQ(alone.status, 0) << command << "\n" << alone.err;
+    EXPECT_EQ(alone.err, "") << command;
+    EXPECT_FALSE(alone.out.empty()) << command;
   }
-  const FullRun pair = cliFull("baseline " + link + " " + link);
-  EXPECT_EQ(pair.status, 2);
-  EXPECT_EQ(pair.err, skipped + skipped + "varnel-cli: nothing left to read\n");
-
+  EXPECT_TRUE(contains(cliFull("inspect " + link).out, "\"path\":\"" + link + "\"")) << "the path as given";
   const FullRun beside = cliFull("inspect " + link + " " + file);
   EXPECT_EQ(beside.status, 0);
-  EXPECT_EQ(beside.err, skipped);
-  EXPECT_EQ(count(beside.out, "\"name\":"), 1u) << beside.out;
-  EXPECT_TRUE(contains(beside.out, "\"name\":\"a.env\""));
+  EXPECT_EQ(count(beside.out, "\"name\":"), 1u) << "the link and its target are one file\n" << beside.out;
+
+  std::filesystem::create_symlink(folder / "nowhere.env", folder / "broken.env");
+  const FullRun broken = cliFull("inspect " + folder / "broken.env");
+  EXPECT_EQ(broken.status, 1) << "a broken link is a file that cannot be read";
+  EXPECT_TRUE(contains(broken.out, "File could not be read.")) << broken.out;
+}
+
+TEST(CliPaths, StandardInputIsReadUnderTheNameGiven) {
+  varnel::test::TempFolder folder;
+  folder.write("b.env", "A=1\n");
+  const auto piped = [&](const std::string& text, const std::string& args) {
+    return cliIn(folder.path(), args + " < " + quoted(folder.write("input", text)));
+  };
+  const FullRun checked = piped("A=\n", "check --stdin-filename config/.env -");
+  EXPECT_EQ(checked.out, "config/.env:1:1: warning: Empty value. [empty] A\n1 file checked: 0 errors, 1 warning, 0 infos\n")
+      << checked.err;
+  const FullRun inspected = piped("A=1\n", "inspect --stdin-filename app.env - b.env");
+  EXPECT_EQ(inspected.status, 0) << inspected.err;
+  EXPECT_TRUE(contains(inspected.out, "\"name\":\"app.env\"")) << inspected.out;
+  EXPECT_LT(inspected.out.find("app.env"), inspected.out.find("b.env")) << "in the order given";
+  EXPECT_EQ(piped("A=1\n", "compare --stdin-filename a.env - b.env").status, 0);
+  EXPECT_EQ(piped("A=1\n", "baseline --stdin-filename a.env - b.env").status, 0);
+  EXPECT_TRUE(contains(piped("{\"a\": 1}", "inspect --type json -").out, "\"format\":\"json\""));
+  const FullRun unnamed = piped("A=1\n", "inspect -");
+  EXPECT_EQ(unnamed.status, 1) << "a name that gives no format";
+  EXPECT_TRUE(contains(unnamed.out, "Unsupported configuration format.")) << unnamed.out;
+}
+
+TEST(CliPaths, TypeReadsEveryFileAsTheFormatChosen) {
+  varnel::test::TempFolder folder;
+  folder.write("setup.cfg", "[metadata]\nname = demo\n");
+  folder.write("app.service", "[Unit]\nDescription=x\n");
+  const FullRun ini = cliIn(folder.path(), "inspect --type ini setup.cfg app.service");
+  EXPECT_EQ(ini.status, 0) << ini.out;
+  EXPECT_EQ(count(ini.out, "\"format\":\"ini\""), 2u) << ini.out;
+  EXPECT_TRUE(contains(ini.out, "\"name\":\"setup.cfg\""));
+  EXPECT_EQ(cliIn(folder.path(), "inspect setup.cfg").status, 1) << "by its name, an unsupported file";
+  EXPECT_EQ(cliIn(folder.path(), "check --type ini setup.cfg").out, "1 file checked: 0 errors, 0 warnings, 0 infos\n");
+  EXPECT_EQ(cliIn(folder.path(), "inspect --type xml setup.cfg").status, 2);
 }
 
 TEST(CliPaths, ControlCharactersArePrintedVisibly) {
@@ -561,11 +677,9 @@ TEST(CliPaths, ControlCharactersArePrintedVisibly) {
   EXPECT_EQ(saved.out, folder / shown + "\n");
   EXPECT_TRUE(std::filesystem::exists(folder / forged)) << "the file keeps its real name";
 
-  const std::string link = folder / ("l\x1b]0;title\x07.env");
-  std::filesystem::create_symlink(env, link);
-  const FullRun skipped = cliFull("inspect " + quoted(link) + " " + env);
-  EXPECT_EQ(skipped.err,
-            "varnel-cli: skipped " + folder.path() + "/l\\x1b]0;title\\x07.env: symbolic links are not followed\n");
+  const std::string missing = folder / ("l\x1b]0;title\x07.env");
+  const FullRun unread = cliFull("check " + quoted(missing) + " " + env);
+  EXPECT_TRUE(contains(unread.err, folder.path() + "/l\\x1b]0;title\\x07.env")) << unread.err;
 
   const FullRun command = cliFull(quoted("in\x1b[31mspect") + " " + env);
   EXPECT_EQ(command.err.substr(0, command.err.find('\n') + 1), "varnel-cli: unknown command 'in\\x1b[31mspect'\n");

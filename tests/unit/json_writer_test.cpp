@@ -25,6 +25,21 @@ TEST(JsonWriter, TwoSpaceIndentationAndEmptyContainers) {
             "}");
 }
 
+// A drain that fails (a full disk, a closed pipe) ends the writing with its
+// error; the writer going out of scope on the way must not drain again.
+TEST(JsonWriter, AFailingDrainPassesItsErrorOn) {
+  struct DrainFailed {};
+  std::string out;
+  const auto write = [&] {
+    JsonWriter w(out, false);
+    w.streamTo([](std::string&) { throw DrainFailed{}; }, 16);
+    w.beginArray();
+    for (int i = 0; i < 100000; ++i) w.value("a value long enough to pass the chunk");
+    w.endArray();
+  };
+  EXPECT_THROW(write(), DrainFailed);
+}
+
 TEST(JsonWriter, CompactForm) {
   std::string out;
   JsonWriter w(out, false);

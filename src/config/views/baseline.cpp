@@ -181,4 +181,10 @@ void baselineRowsMatching(const IndexedDocument& actual, const IndexedDocument& 
   matching(actual, baseline, query, pager, take);
 }
 
+std::vector<std::string_view> baselineFilters() {
+  return offeredFiltersAnd({status::missingBaselineKey, status::present, status::extra, status::empty,
+                            status::possibleSecrets, status::typeMismatch, status::unresolvedReference,
+                            status::cyclicReference});
+}
+
 }  // namespace varnel::config

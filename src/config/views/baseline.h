@@ -76,4 +76,8 @@ BaselineInfo baselineInfo(const IndexedDocument& actual, const IndexedDocument& 
 void baselineRowsMatching(const IndexedDocument& actual, const IndexedDocument& baseline, const NormalQuery& query,
                           Pager& pager, const std::function<void(Row&&)>& take);
 
+// The filters this view knows: the names every view offers, then its status
+// words, each once. Any other text would keep no row.
+std::vector<std::string_view> baselineFilters();
+
 }  // namespace varnel::config

@@ -118,4 +118,9 @@ Comparison Compare(const std::vector<IndexedDocument>& documents, const Query& q
   return c;
 }
 
+std::vector<std::string_view> compareFilters() {
+  return offeredFiltersAnd({status::error, status::missing, status::typeMismatch, status::different, status::empty,
+                            status::possibleSecrets, status::same});
+}
+
 }  // namespace varnel::config

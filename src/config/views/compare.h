@@ -41,4 +41,8 @@ Comparison Compare(const std::vector<IndexedDocument>& documents, const Query& q
 void compareRows(const std::vector<IndexedDocument>& documents, const NormalQuery& query, Pager& pager,
                  const std::function<void(Row&&)>& take);
 
+// The filters this view knows: the names every view offers, then its status
+// words, each once. Any other text would keep no row.
+std::vector<std::string_view> compareFilters();
+
 }  // namespace varnel::config

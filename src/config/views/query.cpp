@@ -1,5 +1,6 @@
 #include "views/query.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "model/text.h"
@@ -49,6 +50,14 @@ bool Pager::take() {
 std::int64_t Pager::pages() const {
   const std::int64_t pages = total_ / size_ + (total_ % size_ != 0);
   return pages < 1 ? 1 : pages;
+}
+
+std::vector<std::string_view> offeredFiltersAnd(std::initializer_list<std::string_view> statusWords) {
+  std::vector<std::string_view> names(filter::offered.begin(), filter::offered.end());
+  for (const std::string_view word : statusWords) {
+    if (std::find(names.begin(), names.end(), word) == names.end()) names.push_back(word);
+  }
+  return names;
 }
 
 }  // namespace varnel::config

@@ -10,9 +10,11 @@
 // All functions are pure; a Pager belongs to one thread.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace varnel::config {
 
@@ -36,6 +38,9 @@ inline constexpr std::string_view references = "references";
 inline constexpr std::string_view different = "different";
 inline constexpr std::string_view empty = "empty";
 inline constexpr std::string_view possibleSecrets = "possible secrets";
+// The names every view offers, in the order the page lists them.
+inline constexpr std::array<std::string_view, 10> offered = {
+    all, errors, warnings, missing, extra, present, references, different, empty, possibleSecrets};
 }  // namespace filter
 
 // Rows per page when the request's size is out of bounds.
@@ -60,6 +65,9 @@ struct NormalQuery {
   // `loweredKey` must itself be lower-cased with the simple mapping.
   bool searchMatches(std::string_view loweredKey) const { return loweredKey.find(search) != std::string_view::npos; }
 };
+
+// The offered filter names, then those of `statusWords` not among them.
+std::vector<std::string_view> offeredFiltersAnd(std::initializer_list<std::string_view> statusWords);
 
 // Page below 1 becomes 0; a size outside 1..200 becomes `fallbackSize`.
 NormalQuery normalize(const Query& query, std::int64_t fallbackSize);

@@ -19,11 +19,15 @@ JsonWriter::JsonWriter(std::string& out, bool indent) : out_(out), indent_(inden
   capacity_ = bufferSize;
 }
 
-void JsonWriter::spill() {
+void JsonWriter::keepText() {
   if (used_ > 0) {
     out_.append(buffer_.data(), used_);
     used_ = 0;
   }
+}
+
+void JsonWriter::spill() {
+  keepText();
   if (drain_ && out_.size() >= chunk_) drain_(out_);
 }
 

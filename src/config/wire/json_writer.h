@@ -1,9 +1,10 @@
 // The one JSON writer for everything the backend emits: bound-call results,
 // the command-line output, JSON reports. It writes as it goes (no document
 // tree) into a buffer of its own and hands the text to the caller's string
-// whenever a top-level value is complete, the buffer is full, or the writer
-// goes; so the caller may hand out and clear the text between values. Keys
-// come out in the order they are written.
+// whenever a top-level value is complete or the buffer is full, and leaves
+// the rest in the caller's string when the writer goes; so the caller may
+// hand out and clear the text between values. Keys come out in the order
+// they are written.
 //
 //   std::string out;
 //   JsonWriter w(out);
@@ -25,7 +26,9 @@ namespace varnel::config {
 class JsonWriter {
  public:
   explicit JsonWriter(std::string& out, bool indent = true);
-  ~JsonWriter() { spill(); }
+  // Hands what is left to the caller's string without draining it: a drain
+  // may fail, and the writer often goes while an earlier failure unwinds.
+  ~JsonWriter() { keepText(); }
   JsonWriter(const JsonWriter&) = delete;
   JsonWriter& operator=(const JsonWriter&) = delete;
 
@@ -75,6 +78,7 @@ class JsonWriter {
   void spill();
 
  private:
+  void keepText();
   void beforeValue();
   void afterValue();
   void newline(std::size_t depth);
