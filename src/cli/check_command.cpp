@@ -12,7 +12,10 @@
 #include "app/source_file.h"
 #include "cli/accepted_findings.h"
 #include "cli/cli_workspace.h"
+#include "cli/check_tuning.h"
 #include "cli/commands.h"
+#include "cli/inline_suppressions.h"
+#include "cli/repository_config.h"
 #include "cli/shared_options.h"
 #include "cli/finding_output.h"
 #include "cli/findings.h"
@@ -32,7 +35,9 @@ struct CheckOptions {
   std::optional<std::string> baseline, accepted, writeAccepted;
   std::string secrets = "precise";
   ReadingOptions reading;
+  TuningOptions tuning;
   std::vector<std::string> paths;
+  bool secretsGiven = false, failOnGiven = false;  // on the command line, over the repository file
 };
 
 // Why `path` cannot be read, or nothing when it can.
@@ -105,12 +110,25 @@ int check(const CheckOptions& o) {
   }
   const std::string workingFolder = app::absolutePath(".").value_or("/");
 
-  CliWorkspace workspace(o.paths, o.reading, secretDetection(o.secrets));
+  CheckTuning tuning;
+  try {
+    tuning = checkTuning(o.tuning, workingFolder);
+  } catch (const RepositoryConfigError& e) {
+    return refuse("check", e.what());
+  }
+  const std::string secrets = o.secretsGiven ? o.secrets : tuning.secrets.value_or(o.secrets);
+  const std::string failOn = o.failOnGiven ? o.failOn : tuning.failOn.value_or(o.failOn);
+
+  CliWorkspace workspace(o.paths, o.reading, secretDetection(secrets));
   Checked checked;
   for (const app::SharedFile& file : *workspace.app.snapshot()) {
-    const std::vector<Finding> found = documentFindings(file->document());
+    const config::Document& doc = file->document();
+    if (tuning.excluded(doc.Path)) continue;
+    std::vector<Finding> found = documentFindings(doc);
+    // Standard input cannot be read a second time for its comments.
+    if (!workspace.fromStandardInput(doc.Path)) applySuppressions(found, doc.Path, readSuppressions(doc.Path, doc.Format));
     checked.findings.insert(checked.findings.end(), found.begin(), found.end());
-    checked.paths.push_back(file->document().Path);
+    checked.paths.push_back(doc.Path);
     ++checked.files;
   }
   if (o.baseline) {
@@ -119,6 +137,7 @@ int check(const CheckOptions& o) {
       return refuse("check", *refused);
     }
   }
+  std::erase_if(checked.findings, [&](const Finding& f) { return !tuning.choice.keeps(f); });
   if (o.writeAccepted) return writeAccepted(checked, *o.writeAccepted);
   if (o.accepted) {
     try {
@@ -130,7 +149,7 @@ int check(const CheckOptions& o) {
   sortFindings(checked.findings);
   writeOutput(formatFindings(findingFormat(o.format),
                              {checked.findings, checked.files, workingFolder, colourOn(colourChoice(o.colour))}));
-  return fails(checked.findings, o.failOn) ? 1 : 0;
+  return fails(checked.findings, failOn) ? 1 : 0;
 }
 
 }  // namespace
@@ -167,6 +186,7 @@ Command addCheck(CLI::App& cli) {
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   addReadingOptions(*command, o->reading);
   addSecretsOption(*command, o->secrets);
+  addTuningOptions(*command, o->tuning);
   addPathOperands(*command, o->paths);
   command->footer(
       "Prints each finding as PATH:LINE:COLUMN: SEVERITY: MESSAGE [CODE] KEY, sorted by file and line, then a\n"
@@ -176,7 +196,11 @@ Command addCheck(CLI::App& cli) {
       "findings, as fingerprints of file, code and key, to NEWFILE, which must not exist yet.\n\n"
       "Exit status: 1 when a finding at or above --fail-on remains, 0 otherwise, 2 for a usage error, a path\n"
       "that cannot be read or a refused NEWFILE.");
-  return {command, [o] { return check(*o); }};
+  return {command, [o, command] {
+            o->secretsGiven = command->count("--secrets") > 0;
+            o->failOnGiven = command->count("--fail-on") > 0;
+            return check(*o);
+          }};
 }
 
 }  // namespace varnel::cli
