@@ -1,5 +1,6 @@
 # bash completion for varnel-cli: its commands, each command's options, the
-# words of --format, --filter, --fail-on and --color, and paths wherever paths go.
+# words of --format, --filter, --fail-on, --color, --secrets, --ignore and
+# --select, and paths wherever paths go.
 
 _varnel_cli_filters() {
   case $1 in
@@ -7,6 +8,20 @@ _varnel_cli_filters() {
     baseline) printf '%s\n' all missing present extra empty 'possible secrets' 'type mismatch' references warnings ;;
   esac
 }
+
+# The statuses --fail-on of compare and baseline takes, or check's severities.
+_varnel_cli_fail_on() {
+  case $1 in
+    compare) printf '%s\n' missing 'type mismatch' different error empty 'possible secrets' ;;
+    baseline) printf '%s\n' 'missing baseline key' present extra 'type mismatch' empty 'possible secrets' \
+      'unresolved reference' 'cyclic reference' ;;
+    *) printf '%s\n' error warning never ;;
+  esac
+}
+
+# The finding codes of check's --ignore and --select.
+_varnel_cli_codes='format limit encoding syntax whitespace env_expression duplicate unresolved-reference
+  cyclic-reference reference-limit empty secret read missing-baseline-key extra-key accepted unused-suppression'
 
 _varnel_cli() {
   local cur prev words cword
@@ -44,7 +59,22 @@ _varnel_cli() {
       return
       ;;
     --fail-on)
-      COMPREPLY=($(compgen -W 'error warning never' -- "$cur"))
+      local IFS=$'\n' word
+      COMPREPLY=()
+      for word in $(compgen -W "$(_varnel_cli_fail_on "$command")" -- "${cur//\\/}"); do
+        COMPREPLY+=("$(printf '%q' "$word")")
+      done
+      return
+      ;;
+    --secrets)
+      COMPREPLY=($(compgen -W 'broad precise' -- "$cur"))
+      return
+      ;;
+    --ignore | --select)
+      COMPREPLY=($(compgen -W "$_varnel_cli_codes" -- "$cur"))
+      return
+      ;;
+    --expect-different)
       return
       ;;
     --color)
@@ -62,7 +92,7 @@ _varnel_cli() {
     --search)
       return
       ;;
-    --output | --accepted | --write-accepted)
+    --output | --accepted | --write-accepted | --config)
       _filedir
       return
       ;;
@@ -72,10 +102,15 @@ _varnel_cli() {
     local options='--help'
     case $command in
       inspect) options+=' --reveal --pretty' ;;
-      compare | baseline) options+=' --reveal --pretty --filter --search --format --color' ;;
+      compare) options+=' --reveal --pretty --filter --search --format --color --fail-on --expect-different' ;;
+      baseline) options+=' --reveal --pretty --filter --search --format --color --fail-on' ;;
       report) options+=' --format --baseline --include-values --confirm-values --output' ;;
       example) options+=' --keep-safe --output' ;;
-      check) options+=' --format --fail-on --color --baseline --accepted --write-accepted' ;;
+      check) options+=' --format --fail-on --color --baseline --accepted --write-accepted'
+        options+=' --ignore --select --config --no-config' ;;
+    esac
+    case $command in
+      inspect | compare | baseline | report | example | check) options+=' --secrets' ;;
     esac
     COMPREPLY=($(compgen -W "$options --" -- "$cur"))
     return

@@ -33,14 +33,20 @@ expect_bash varnel-cli.bash 'possible\ secrets' varnel-cli compare --filter po
 expect_bash varnel-cli.bash 'present' varnel-cli baseline --filter pr
 expect_bash varnel-cli.bash 'type\ mismatch' varnel-cli baseline --filter ty
 expect_bash varnel-cli.bash '' varnel-cli compare --filter present
-expect_bash varnel-cli.bash '--help|--reveal|--pretty|--filter|--search|--format|--color|--' varnel-cli compare -
+expect_bash varnel-cli.bash '--help|--reveal|--pretty|--filter|--search|--format|--color|--fail-on|--expect-different|--secrets|--' varnel-cli compare -
 expect_bash varnel-cli.bash 'json|text' varnel-cli compare --format ''
 expect_bash varnel-cli.bash 'sarif' varnel-cli check --format s
 expect_bash varnel-cli.bash 'warning' varnel-cli check --fail-on w
 expect_bash varnel-cli.bash 'always' varnel-cli check --color al
 expect_bash varnel-cli.bash '--write-accepted' varnel-cli check --w
 expect_bash varnel-cli.bash 'valid.json' varnel-cli check --baseline va
-expect_bash varnel-cli.bash '--help|--keep-safe|--output|--' varnel-cli example -
+expect_bash varnel-cli.bash '--help|--keep-safe|--output|--secrets|--' varnel-cli example -
+expect_bash varnel-cli.bash 'precise' varnel-cli inspect --secrets p
+expect_bash varnel-cli.bash 'type\ mismatch' varnel-cli compare --fail-on ty
+expect_bash varnel-cli.bash 'missing\ baseline\ key' varnel-cli baseline --fail-on mi
+expect_bash varnel-cli.bash 'unresolved-reference|unused-suppression' varnel-cli check --ignore un
+expect_bash varnel-cli.bash '--no-config' varnel-cli check --no
+expect_bash varnel-cli.bash 'app.toml' varnel-cli check --config ap
 expect_bash varnel-cli.bash 'valid.json' varnel-cli inspect va
 expect_bash varnel-cli.bash 'app.toml' varnel-cli report --output ap
 expect_bash varnel-cli.bash 'app.toml' varnel-cli inspect -- ap
@@ -63,6 +69,10 @@ expect_fish varnel-cli.fish 'varnel-cli baseline --filter p' 'possible secrets|p
 expect_fish varnel-cli.fish 'varnel-cli compare --filter ty' 'type mismatch'
 expect_fish varnel-cli.fish 'varnel-cli inspect va' 'valid.json'
 expect_fish varnel-cli.fish 'varnel-cli example --k' '--keep-safe'
+expect_fish varnel-cli.fish 'varnel-cli check --secrets ' 'broad|precise'
+expect_fish varnel-cli.fish 'varnel-cli compare --fail-on ty' 'type mismatch'
+expect_fish varnel-cli.fish 'varnel-cli check --select du' 'duplicate'
+expect_fish varnel-cli.fish 'varnel-cli check --no-c' '--no-config'
 expect_fish varnel-web.fish 'varnel-web --t' '--test-mode'
 
 # zsh: the file parses, and compinit gives it all three commands.
