@@ -23,6 +23,16 @@ _varnel_cli_fail_on() {
 _varnel_cli_codes='format limit encoding syntax whitespace env_expression duplicate unresolved-reference
   cyclic-reference reference-limit empty secret read missing-baseline-key extra-key accepted unused-suppression'
 
+# Offers the words (one a line) that begin with the current word, quoted as
+# the shell reads them back ("type\ mismatch").
+_varnel_cli_quoted() {
+  local IFS=$'\n' word
+  COMPREPLY=()
+  for word in $(compgen -W "$1" -- "${cur//\\/}"); do
+    COMPREPLY+=("$(printf '%q' "$word")")
+  done
+}
+
 _varnel_cli() {
   local cur prev words cword
   _init_completion || return
@@ -59,11 +69,7 @@ _varnel_cli() {
       return
       ;;
     --fail-on)
-      local IFS=$'\n' word
-      COMPREPLY=()
-      for word in $(compgen -W "$(_varnel_cli_fail_on "$command")" -- "${cur//\\/}"); do
-        COMPREPLY+=("$(printf '%q' "$word")")
-      done
+      _varnel_cli_quoted "$(_varnel_cli_fail_on "$command")"
       return
       ;;
     --secrets)
@@ -82,11 +88,7 @@ _varnel_cli() {
       return
       ;;
     --filter)
-      local IFS=$'\n' word
-      COMPREPLY=()
-      for word in $(compgen -W "$(_varnel_cli_filters "$command")" -- "${cur//\\/}"); do
-        COMPREPLY+=("$(printf '%q' "$word")")
-      done
+      _varnel_cli_quoted "$(_varnel_cli_filters "$command")"
       return
       ;;
     --search)
