@@ -194,6 +194,10 @@ Command addCheck(CLI::App& cli) {
       "error at the template's line, a key the template lacks a warning. With --accepted, the findings the file\n"
       "lists are hidden, and each of its lines that no longer occurs is an info. --write-accepted writes the\n"
       "findings, as fingerprints of file, code and key, to NEWFILE, which must not exist yet.\n\n"
+      "Possible secrets are told precisely unless --secrets broad is given. --ignore and --select choose codes\n"
+      "(empty, secret, duplicate, ...); .varnel.toml, the nearest from here up to the repository root, holds\n"
+      "the same choices, exclude globs, secrets and fail-on. \"# varnel: ignore[CODE,...]\" at the end of a key's\n"
+      "line, or alone on the line before it, hides its findings; one that hides nothing is an info.\n\n"
       "Exit status: 1 when a finding at or above --fail-on remains, 0 otherwise, 2 for a usage error, a path\n"
       "that cannot be read or a refused NEWFILE.");
   return {command, [o, command] {
