@@ -1,5 +1,4 @@
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,10 +31,7 @@ int compare(const CompareOptions& o) {
   // A file that could not be read or parsed is no agreement, even when it
   // leaves no row behind to say so.
   bool failed = false;
-  for (const config::IndexedDocument& doc : documents) {
-    failed = failed || (!doc.doc.Valid && std::find(exit.failOn.begin(), exit.failOn.end(), config::status::error) !=
-                                              exit.failOn.end());
-  }
+  for (const config::IndexedDocument& doc : documents) failed = failed || (!doc.doc.Valid && exit.counts(config::status::error));
   const bool text = o.view.format == "text";
 
   printComparison(

@@ -17,6 +17,8 @@ bool holds(const std::vector<std::string>& words, std::string_view word) {
 
 }  // namespace
 
+bool RowExit::counts(std::string_view status) const { return holds(failOn, status); }
+
 bool RowExit::expectedDifference(const config::Row& row) const {
   if (!holds(row.Status, config::status::different)) return false;
   return std::any_of(expectDifferent.begin(), expectDifferent.end(),

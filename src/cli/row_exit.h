@@ -26,6 +26,8 @@ struct RowExit {
   std::vector<std::string> failOn;           // status words
   std::vector<std::string> expectDifferent;  // key path globs
 
+  // Whether a row of this status fails.
+  bool counts(std::string_view status) const;
   bool expectedDifference(const config::Row& row) const;
   bool fails(const config::Row& row) const;
   // The row's status words with "different" read as "expected" when the

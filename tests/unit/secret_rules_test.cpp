@@ -151,6 +151,34 @@ TEST(ParsePrecise, NamesTheRuleInTheFinding) {
   EXPECT_EQ(broad.Diagnostics[0].Sentence(), "Possible secret. Review before sharing.");
 }
 
+// The reported shapes as files carry them, read through the parse options.
+TEST(ParsePrecise, ReportedShapesInTheirFiles) {
+  ParseOptions precise;
+  precise.secrets = SecretDetection::precise;
+  const auto secrets = [&](std::string_view name, std::string_view text) {
+    std::vector<std::string> keys;
+    for (const Entry& e : Parse(name, text, precise).Entries) {
+      if (e.Secret) keys.push_back(std::string(e.Key) + " " + std::string(Word(e.Rule)));
+    }
+    return keys;
+  };
+  EXPECT_EQ(secrets("pod.yaml",
+                    "spec:\n  automountServiceAccountToken: true\n  endpoints:\n"
+                    "    - bearerTokenFile: /var/run/secrets/kubernetes.io/serviceaccount/token\n"),
+            std::vector<std::string>{});
+  EXPECT_EQ(secrets("pyproject.toml", "[project]\nauthors = [{name = \"Ada Lovelace\"}]\n"), std::vector<std::string>{});
+  EXPECT_EQ(secrets("package.json", R"({"dependencies": {"pbkdf2-password": "1.2.1"}})"), std::vector<std::string>{});
+  EXPECT_EQ(secrets(".env",
+                    "CASSANDRA_NUM_TOKENS=256\nREDIS_PASSWORD=null\nPASSWORD_MIN_LENGTH=12\nTOKEN_TTL=3600\n"
+                    "POSTGRES_PASSWORD=${DB_PASSWORD}\n"
+                    "SENTRY_DSN=https://0123456789abcdef0123456789abcdef@o450123.ingest.sentry.io/5512345\n"
+                    "SLACK=https://hooks.slack.com/services/T01ABCDEF/B02GHIJKLMN/q8Zr4TnV2xKd7LpW3sYb9Mfe\n"
+                    "STRIPE=sk_live_51HqLr2Kx9Pd0Vw7YtZc3Nb8Qa5Ue1Mf4Gh6Jk\n"),
+            (std::vector<std::string>{"SENTRY_DSN sentry-dsn", "SLACK slack-webhook", "STRIPE stripe-secret-key"}));
+  EXPECT_EQ(secrets("ci.yaml", "env:\n  GITHUB_TOKEN: ${{ secrets.GITHUB_TOKEN }}\n"), std::vector<std::string>{});
+  EXPECT_EQ(secrets("app.ini", "[db]\npassword = Zq7#mP2vLx9!\n"), std::vector<std::string>{"db.password credential-key"});
+}
+
 // A variable that draws on a possible secret becomes one in either mode.
 TEST(ParsePrecise, SecretsPropagateThroughReferences) {
   for (const SecretDetection mode : {SecretDetection::broad, SecretDetection::precise}) {

@@ -23,12 +23,12 @@ constexpr bool isAlnum(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c
 // One compiled pattern per record of the pattern form, in table order;
 // leaked on purpose, shared by all threads until the process ends.
 const std::vector<const RE2*>& compiledPatterns() {
-  static const std::vector<const RE2*> compiled = [] {
-    std::vector<const RE2*> all;
+  static const std::vector<const RE2*>& compiled = *[] {
+    auto* all = new std::vector<const RE2*>;
     RE2::Options options;
     options.set_log_errors(false);
     for (const SecretRuleRecord& r : secretRuleTable()) {
-      all.push_back(r.form == SecretForm::pattern ? new RE2(std::string(r.pattern), options) : nullptr);
+      all->push_back(r.form == SecretForm::pattern ? new RE2(std::string(r.pattern), options) : nullptr);
     }
     return all;
   }();
