@@ -1,6 +1,6 @@
 # bash completion for varnel-cli: its commands, each command's options, the
-# words of --format, --filter, --fail-on, --color, --secrets, --ignore and
-# --select, and paths wherever paths go.
+# words of --format, --filter, --fail-on, --color, --type, --secrets,
+# --ignore and --select, and paths wherever paths go.
 
 _varnel_cli_filters() {
   case $1 in
@@ -91,10 +91,14 @@ _varnel_cli() {
       _varnel_cli_quoted "$(_varnel_cli_filters "$command")"
       return
       ;;
-    --search)
+    --type)
+      COMPREPLY=($(compgen -W 'env ini json toml yaml' -- "$cur"))
       return
       ;;
-    --output | --accepted | --write-accepted | --config)
+    --search | --exclude | --jobs)
+      return
+      ;;
+    --output | --accepted | --write-accepted | --stdin-filename | --config)
       _filedir
       return
       ;;
@@ -108,12 +112,10 @@ _varnel_cli() {
       baseline) options+=' --reveal --pretty --filter --search --format --color --fail-on' ;;
       report) options+=' --format --baseline --include-values --confirm-values --output' ;;
       example) options+=' --keep-safe --output' ;;
-      check) options+=' --format --fail-on --color --baseline --accepted --write-accepted'
+      check) options+=' --format --fail-on --color --baseline --accepted --write-accepted --exclude --no-ignore --jobs'
         options+=' --ignore --select --config --no-config' ;;
     esac
-    case $command in
-      inspect | compare | baseline | report | example | check) options+=' --secrets' ;;
-    esac
+    options+=' --type --stdin-filename --secrets'
     COMPREPLY=($(compgen -W "$options --" -- "$cur"))
     return
   fi

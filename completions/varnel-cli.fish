@@ -1,6 +1,6 @@
 # fish completion for varnel-cli: its commands, each command's options, the
-# words of --format, --filter, --fail-on, --color, --secrets, --ignore and
-# --select, and paths wherever paths go.
+# words of --format, --filter, --fail-on, --color, --type, --secrets,
+# --ignore and --select, and paths wherever paths go.
 set -l commands inspect compare baseline report example check help
 
 complete -c varnel-cli -f -n "not __fish_seen_subcommand_from $commands" -a inspect -d "Print each file's entries and diagnostics"
@@ -47,3 +47,8 @@ complete -c varnel-cli -n '__fish_seen_subcommand_from report' -l include-values
 complete -c varnel-cli -n '__fish_seen_subcommand_from report' -l confirm-values -d 'Confirm the real values'
 complete -c varnel-cli -n '__fish_seen_subcommand_from example' -l keep-safe -d 'Keep obviously safe defaults'
 complete -c varnel-cli -n '__fish_seen_subcommand_from report example' -l output -r -F -d 'A new file to write'
+complete -c varnel-cli -n '__fish_seen_subcommand_from check' -l exclude -x -d 'Skip files and folders matching this glob'
+complete -c varnel-cli -n '__fish_seen_subcommand_from check' -l no-ignore -d 'Also read what Git ignores'
+complete -c varnel-cli -n '__fish_seen_subcommand_from check' -l jobs -x -d 'The number of workers'
+complete -c varnel-cli -n "__fish_seen_subcommand_from $commands" -l type -x -a 'env ini json toml yaml' -d 'Read every file as this format'
+complete -c varnel-cli -n "__fish_seen_subcommand_from $commands" -l stdin-filename -r -F -d 'The name of standard input (PATH -)'

@@ -45,14 +45,6 @@ config::ParseOptions readingOf(const storage::Settings& prefs) {
   return reading;
 }
 
-}  // namespace
-
-void App::useSecretDetection(config::SecretDetection mode) {
-  state_.write()->prefs.SecretDetection = mode == config::SecretDetection::precise ? "precise" : "broad";
-}
-
-namespace {
-
 bool isStandardInput(const std::string& collected, const ImportChoices& choices) {
   return choices.standardInput && collected == standardInputPath;
 }
@@ -70,17 +62,22 @@ config::Document documentFor(const std::string& collected, const std::string& ab
 
 }  // namespace
 
+void App::useSecretDetection(config::SecretDetection mode) {
+  state_.write()->prefs.SecretDetection = mode == config::SecretDetection::precise ? "precise" : "broad";
+}
+
 std::vector<std::string> App::collect(const std::vector<std::string>& given, const storage::Settings& prefs,
                                       const ImportChoices& choices, bool& limit) {
   Collection collection;
   for (const std::string& givenPath : given) {
     std::string path = givenPath;
     struct stat info {};
-    const bool link = ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    const bool listed = ::lstat(path.c_str(), &info) == 0;
+    const bool link = listed && S_ISLNK(info.st_mode);
     if (link && !choices.readNamedLinks) continue;
     // A named link is taken as its target; a trailing slash has a folder's
     // walk follow it.
-    const bool known = link ? ::stat(path.c_str(), &info) == 0 : ::lstat(path.c_str(), &info) == 0;
+    const bool known = link ? ::stat(path.c_str(), &info) == 0 : listed;
     if (link && known && S_ISDIR(info.st_mode)) path += '/';
     if (isStandardInput(path, choices) || !known) {
       collection.paths.push_back(path);  // reading a missing one gives the unreadable-file document

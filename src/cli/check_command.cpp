@@ -1,28 +1,34 @@
+// varnel-cli check: the paths collected (check_inputs.h), each file checked
+// on the pool (check_file.h, pool/ordered_pool.h), the findings printed in
+// one of four forms (finding_output.h).
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "app/source_file.h"
 #include "cli/accepted_findings.h"
-#include "cli/cli_workspace.h"
+#include "cli/check_file.h"
+#include "cli/check_inputs.h"
 #include "cli/check_tuning.h"
 #include "cli/commands.h"
-#include "cli/inline_suppressions.h"
 #include "cli/repository_config.h"
-#include "cli/shared_options.h"
 #include "cli/finding_output.h"
 #include "cli/findings.h"
 #include "cli/output_command.h"
+#include "cli/shared_options.h"
 #include "cli/standard_output.h"
 #include "cli/terminal_text.h"
 #include "model/text.h"
+#include "pool/ordered_pool.h"
 #include "storage/new_file.h"
 #include "views/baseline.h"
 
@@ -35,6 +41,9 @@ struct CheckOptions {
   std::optional<std::string> baseline, accepted, writeAccepted;
   std::string secrets = "precise";
   ReadingOptions reading;
+  walk::Options walking;
+  bool noIgnore = false;
+  unsigned jobs = pool::cores();
   TuningOptions tuning;
   std::vector<std::string> paths;
   bool secretsGiven = false, failOnGiven = false;  // on the command line, over the repository file
@@ -42,10 +51,7 @@ struct CheckOptions {
 
 // Why `path` cannot be read, or nothing when it can.
 std::optional<std::string> unreadable(const std::string& path) {
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0 || ::access(path.c_str(), R_OK) != 0) {
-    return "cannot read " + path + ": " + std::strerror(errno);
-  }
+  if (::access(path.c_str(), R_OK) != 0) return "cannot read " + path + ": " + std::strerror(errno);
   return std::nullopt;
 }
 
@@ -57,36 +63,42 @@ bool fails(const std::vector<Finding>& findings, const std::string& failOn) {
 
 struct Checked {
   std::vector<Finding> findings;
-  std::vector<std::string> paths;  // of every file read, for the new-file rules
+  std::vector<std::string> paths;  // of every file read, for the new-file rules and accepted findings
   std::int64_t files = 0;
+  bool unread = false;
 };
 
-// Each .env file against the template, which the workspace reads last.
-std::optional<std::string> compareWithTemplate(CliWorkspace& workspace, const std::string& templ,
-                                               const std::string& workingFolder, Checked& checked) {
+// The template, read once and indexed for every .env file's comparison.
+std::optional<std::string> readTemplate(const std::string& templ, CheckSetup& setup) {
   struct stat info {};
   if (::stat(templ.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return templ + ": the template must be a file";
-  const app::Snapshot files = workspace.app.snapshot();
-  workspace.app.LoadPaths({templ});
-  const std::string templateID = loadedID(templ);
-  app::SharedFile templateFile;
-  for (const app::SharedFile& file : *workspace.app.snapshot()) {
-    if (file->id() == templateID) templateFile = file;
-  }
-  if (!templateFile) return templ + ": " + app::refusal::chooseLoadedPair;
-  if (!templateFile->document().Valid) return templ + ": " + std::string(config::baselineRefusal::invalidFile);
-  for (const app::SharedFile& file : *files) {
-    const config::Document& doc = file->document();
-    // A file that does not parse has nothing to compare; its errors say so.
-    if (doc.Format != "env" || file->id() == templateID || !doc.Valid) continue;
-    const config::BaselineRows rows = config::baselineRows(file->indexed(), templateFile->indexed());
-    const std::vector<Finding> found =
-        baselineFindings(doc.Path, templateFile->document().Path,
-                         config::escapeControls(relativeInside(doc.Path, workingFolder)), rows.rows);
-    checked.findings.insert(checked.findings.end(), found.begin(), found.end());
-  }
-  checked.paths.push_back(templateFile->document().Path);
+  const std::string absolute = app::absolutePath(templ).value_or(templ);
+  auto file = std::make_shared<const app::LoadedFile>(app::documentID(absolute),
+                                                      app::readDocument(absolute, setup.reading));
+  if (!file->document().Valid) return templ + ": " + std::string(config::baselineRefusal::invalidFile);
+  setup.baseline = std::move(file);
   return std::nullopt;
+}
+
+// Every input through the pool, in order; a large file's turn is taken on
+// this thread, one at a time.
+Checked checkAll(const CheckInputs& inputs, const CheckSetup& setup, unsigned jobs,
+                 std::optional<config::ByteBlock>& stdinBytes) {
+  Checked checked;
+  std::size_t next = 0;
+  pool::runInOrder<FileReport>(
+      inputs.files.size(), jobs,
+      [&](std::size_t i) { return checkFile(inputs.files[i], setup, stdinBytes, jobs > 1); },
+      [&](FileReport&& report) {
+        const CheckInput& input = inputs.files[next++];
+        if (report.deferred) report = checkFile(input, setup, stdinBytes, false);
+        checked.findings.insert(checked.findings.end(), std::make_move_iterator(report.findings.begin()),
+                                std::make_move_iterator(report.findings.end()));
+        checked.paths.push_back(input.path);
+        checked.unread = checked.unread || report.unread;
+        ++checked.files;
+      });
+  return checked;
 }
 
 // Through the output commands' delivery, so a path is refused as theirs are.
@@ -100,6 +112,17 @@ int writeAccepted(const Checked& checked, const std::string& given) {
   });
 }
 
+// What the repository file excludes is skipped as --exclude's globs are.
+void leaveOutExcluded(CheckInputs& inputs, const CheckTuning& tuning) {
+  const auto before = std::ptrdiff_t(inputs.files.size());
+  std::erase_if(inputs.files, [&](const CheckInput& input) { return !input.standardInput && tuning.excluded(input.path); });
+  inputs.skipped.excluded += before - std::ptrdiff_t(inputs.files.size());
+}
+
+void reportProblems(const std::vector<std::string>& problems) {
+  for (const std::string& problem : problems) refuse("check", problem);
+}
+
 int check(const CheckOptions& o) {
   std::vector<std::string> arguments = o.paths;
   if (o.baseline) arguments.push_back(*o.baseline);
@@ -108,48 +131,90 @@ int check(const CheckOptions& o) {
     if (path == app::standardInputPath) continue;
     if (const std::optional<std::string> reason = unreadable(path)) return refuse("check", *reason);
   }
-  const std::string workingFolder = app::absolutePath(".").value_or("/");
-
-  CheckTuning tuning;
+  CheckSetup setup;
+  setup.workingFolder = app::absolutePath(".").value_or("/");
   try {
-    tuning = checkTuning(o.tuning, workingFolder);
+    setup.tuning = checkTuning(o.tuning, setup.workingFolder);
   } catch (const RepositoryConfigError& e) {
     return refuse("check", e.what());
   }
-  const std::string secrets = o.secretsGiven ? o.secrets : tuning.secrets.value_or(o.secrets);
-  const std::string failOn = o.failOnGiven ? o.failOn : tuning.failOn.value_or(o.failOn);
-
-  CliWorkspace workspace(o.paths, o.reading, secretDetection(secrets));
-  Checked checked;
-  for (const app::SharedFile& file : *workspace.app.snapshot()) {
-    const config::Document& doc = file->document();
-    if (tuning.excluded(doc.Path)) continue;
-    std::vector<Finding> found = documentFindings(doc);
-    // Standard input cannot be read a second time for its comments.
-    if (!workspace.fromStandardInput(doc.Path)) applySuppressions(found, doc.Path, readSuppressions(doc.Path, doc.Format));
-    checked.findings.insert(checked.findings.end(), found.begin(), found.end());
-    checked.paths.push_back(doc.Path);
-    ++checked.files;
-  }
+  const std::string secrets = o.secretsGiven ? o.secrets : setup.tuning.secrets.value_or(o.secrets);
+  const std::string failOn = o.failOnGiven ? o.failOn : setup.tuning.failOn.value_or(o.failOn);
+  setup.reading.format = o.reading.type;
+  setup.reading.secrets = secretDetection(secrets);
   if (o.baseline) {
-    if (const std::optional<std::string> refused =
-            compareWithTemplate(workspace, *o.baseline, workingFolder, checked)) {
-      return refuse("check", *refused);
-    }
+    if (const std::optional<std::string> refused = readTemplate(*o.baseline, setup)) return refuse("check", *refused);
   }
-  std::erase_if(checked.findings, [&](const Finding& f) { return !tuning.choice.keeps(f); });
-  if (o.writeAccepted) return writeAccepted(checked, *o.writeAccepted);
+  walk::Options walking = o.walking;
+  walking.workers = o.jobs;
+  walking.gitIgnores = !o.noIgnore;
+  CheckInputs inputs = collectInputs(o.paths, walking, o.reading.stdinName.value_or(app::standardInputPath));
+  leaveOutExcluded(inputs, setup.tuning);
+  std::optional<config::ByteBlock> stdinBytes;
+  for (const CheckInput& input : inputs.files) {
+    if (input.standardInput) stdinBytes = app::readStream(STDIN_FILENO);
+  }
+
+  Checked checked = checkAll(inputs, setup, o.jobs, stdinBytes);
+  if (setup.baseline) checked.paths.push_back(setup.baseline->document().Path);
+  reportProblems(inputs.problems);
+  if (o.writeAccepted) return inputs.problems.empty() ? writeAccepted(checked, *o.writeAccepted) : usageError;
   if (o.accepted) {
     try {
-      hideAccepted(checked.findings, readAccepted(app::absolutePath(*o.accepted).value_or(*o.accepted)), checked.paths);
+      hideAccepted(checked.findings, readAccepted(app::absolutePath(*o.accepted).value_or(*o.accepted)),
+                   checked.paths);
     } catch (const AcceptedError& e) {
       return refuse("check", e.what());
     }
   }
   sortFindings(checked.findings);
-  writeOutput(formatFindings(findingFormat(o.format),
-                             {checked.findings, checked.files, workingFolder, colourOn(colourChoice(o.colour))}));
+  writeOutput(formatFindings(findingFormat(o.format), {checked.findings, checked.files, setup.workingFolder,
+                                                       colourOn(colourChoice(o.colour)), inputs.skipped}));
+  if (!inputs.problems.empty() || checked.unread) return usageError;
   return fails(checked.findings, failOn) ? 1 : 0;
+}
+
+void addFormOptions(CLI::App& command, CheckOptions& o) {
+  command.add_option("--format", o.format, "text (the default), json, sarif or github")
+      ->type_name("FORMAT")
+      ->check(CLI::IsMember({"text", "json", "sarif", "github"}))
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  command
+      .add_option("--fail-on", o.failOn,
+                  "Exit 1 on a finding of this severity or worse: error (the default), warning or never")
+      ->type_name("LEVEL")
+      ->check(CLI::IsMember({"error", "warning", "never"}))
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  command
+      .add_option("--color", o.colour, "Colour the text: auto (on a terminal, unless NO_COLOR is set), always or never")
+      ->type_name("WHEN")
+      ->check(CLI::IsMember({"auto", "always", "never"}))
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+void addFindingOptions(CLI::App& command, CheckOptions& o) {
+  command.add_option("--baseline", o.baseline, "Also check each .env file against this template")
+      ->type_name("TEMPLATE")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  command.add_option("--accepted", o.accepted, "Hide the findings this file of accepted findings lists")
+      ->type_name("FILE")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  command
+      .add_option("--write-accepted", o.writeAccepted, "Write the current findings to a new file of accepted findings")
+      ->type_name("NEWFILE")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+void addWalkOptions(CLI::App& command, CheckOptions& o) {
+  command.add_option("--exclude", o.walking.excludes, "Skip files and folders matching GLOB (repeatable)")
+      ->type_name("GLOB")
+      ->take_all()
+      ->expected(1);
+  command.add_flag("--no-ignore", o.noIgnore, "Also read what Git ignores");
+  command.add_option("--jobs", o.jobs, "Check on N workers (default: one per core)")
+      ->type_name("N")
+      ->check(CLI::Range(1u, 1024u))
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }
 
 }  // namespace
@@ -157,49 +222,29 @@ int check(const CheckOptions& o) {
 Command addCheck(CLI::App& cli) {
   auto o = std::make_shared<CheckOptions>();
   CLI::App* command = cli.add_subcommand("check", "Print the findings of the files, one a line, for CI and editors");
-  command->add_option("--format", o->format, "text (the default), json, sarif or github")
-      ->type_name("FORMAT")
-      ->check(CLI::IsMember({"text", "json", "sarif", "github"}))
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  command
-      ->add_option("--fail-on", o->failOn,
-                   "Exit 1 on a finding of this severity or worse: error (the default), warning or never")
-      ->type_name("LEVEL")
-      ->check(CLI::IsMember({"error", "warning", "never"}))
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  command
-      ->add_option("--color", o->colour,
-                   "Colour the text: auto (on a terminal, unless NO_COLOR is set), always or never")
-      ->type_name("WHEN")
-      ->check(CLI::IsMember({"auto", "always", "never"}))
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  command->add_option("--baseline", o->baseline, "Also check each .env file against this template")
-      ->type_name("TEMPLATE")
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  command->add_option("--accepted", o->accepted, "Hide the findings this file of accepted findings lists")
-      ->type_name("FILE")
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  command
-      ->add_option("--write-accepted", o->writeAccepted,
-                   "Write the current findings to a new file of accepted findings")
-      ->type_name("NEWFILE")
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  addFormOptions(*command, *o);
+  addFindingOptions(*command, *o);
+  addWalkOptions(*command, *o);
   addReadingOptions(*command, o->reading);
   addSecretsOption(*command, o->secrets);
   addTuningOptions(*command, o->tuning);
   addPathOperands(*command, o->paths);
   command->footer(
-      "Prints each finding as PATH:LINE:COLUMN: SEVERITY: MESSAGE [CODE] KEY, sorted by file and line, then a\n"
-      "count. Values are never printed. With --baseline, a key of the template missing from a .env file is an\n"
-      "error at the template's line, a key the template lacks a warning. With --accepted, the findings the file\n"
-      "lists are hidden, and each of its lines that no longer occurs is an info. --write-accepted writes the\n"
-      "findings, as fingerprints of file, code and key, to NEWFILE, which must not exist yet.\n\n"
+      "Folders are walked to the bottom, in byte order of names; .git, .hg, .svn and node_modules are never\n"
+      "entered, what Git ignores is skipped unless --no-ignore is given, links inside a folder are not\n"
+      "followed. Prints each finding as PATH:LINE:COLUMN: SEVERITY: MESSAGE [CODE] KEY, sorted by file and\n"
+      "line, then a count of the files checked and skipped. Values are never printed. With --baseline, a key\n"
+      "of the template missing from a .env file is an error at the template's line, a key the template lacks a\n"
+      "warning. With --accepted, the findings the file lists are hidden, and each of its lines about a file\n"
+      "checked that no longer occurs is an info. --write-accepted writes the findings, as fingerprints of\n"
+      "file, code and key, to NEWFILE, which must not exist yet.\n\n"
       "Possible secrets are told precisely unless --secrets broad is given. --ignore and --select choose codes\n"
       "(empty, secret, duplicate, ...); .varnel.toml, the nearest from here up to the repository root, holds\n"
       "the same choices, exclude globs, secrets and fail-on. \"# varnel: ignore[CODE,...]\" at the end of a key's\n"
       "line, or alone on the line before it, hides its findings; one that hides nothing is an info.\n\n"
-      "Exit status: 1 when a finding at or above --fail-on remains, 0 otherwise, 2 for a usage error, a path\n"
-      "that cannot be read or a refused NEWFILE.");
+      "Exit status: 1 when a finding at or above --fail-on remains, 0 otherwise; 2 for a usage error, a\n"
+      "refused NEWFILE, or anything not read: a path that does not exist or cannot be read, a folder with no\n"
+      "configuration files, a file that could not be read.");
   return {command, [o, command] {
             o->secretsGiven = command->count("--secrets") > 0;
             o->failOnGiven = command->count("--fail-on") > 0;

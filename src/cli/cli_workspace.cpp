@@ -1,6 +1,5 @@
 #include "cli/cli_workspace.h"
 
-#include "app/source_file.h"
 #include "cli/output_command.h"
 
 namespace varnel::cli {
@@ -16,10 +15,6 @@ CliWorkspace::CliWorkspace(const std::vector<std::string>& paths, const ReadingO
 
 std::string CliWorkspace::id(const std::string& path) const {
   return loadedID(stdinName_ && path == app::standardInputPath ? *stdinName_ : path);
-}
-
-bool CliWorkspace::fromStandardInput(const std::string& absolutePath) const {
-  return stdinName_ && app::absolutePath(*stdinName_) == absolutePath;
 }
 
 }  // namespace varnel::cli

@@ -23,8 +23,6 @@ class CliWorkspace {
 
   // The ID under which the file given as `path` is loaded ("-": standard input).
   std::string id(const std::string& path) const;
-  // Whether the loaded file at `absolutePath` is standard input's.
-  bool fromStandardInput(const std::string& absolutePath) const;
 
   CliShell shell;
   app::App app;

@@ -62,6 +62,19 @@ Tint severityTint(config::Severity s) {
   return s == config::Severity::error ? Tint::red : s == config::Severity::warning ? Tint::yellow : Tint::cyan;
 }
 
+// ", 3 skipped (2 ignored by Git, 1 symbolic link)", or nothing.
+std::string skippedText(const SkipCounts& s) {
+  if (s.total() == 0) return "";
+  std::string why;
+  const auto reason = [&](std::int64_t n, const std::string& text) {
+    if (n > 0) why += (why.empty() ? "" : ", ") + std::to_string(n) + " " + text;
+  };
+  reason(s.ignored, "ignored by Git");
+  reason(s.excluded, "excluded");
+  reason(s.links, s.links == 1 ? "symbolic link" : "symbolic links");
+  return ", " + std::to_string(s.total()) + " skipped (" + why + ")";
+}
+
 std::string text(const FindingListing& l) {
   std::string out;
   for (const Finding& f : l.findings) {
@@ -73,7 +86,7 @@ std::string text(const FindingListing& l) {
     out += '\n';
   }
   const FindingCounts c = countFindings(l.findings);
-  out += plural(l.files, "file") + " checked: " + plural(c.errors, "error") + ", " + plural(c.warnings, "warning") +
+  out += plural(l.files, "file") + " checked" + skippedText(l.skipped) + ": " + plural(c.errors, "error") + ", " + plural(c.warnings, "warning") +
          ", " + plural(c.infos, "info") + "\n";
   return out;
 }
@@ -87,6 +100,14 @@ std::string json(const FindingListing& l) {
   {
     config::JsonWriter w(out, false);
     w.beginObject().member("files", l.files);
+    if (l.skipped.total() > 0) {
+      w.key("skipped")
+          .beginObject()
+          .member("ignored", l.skipped.ignored)
+          .member("excluded", l.skipped.excluded)
+          .member("links", l.skipped.links)
+          .endObject();
+    }
     counts(w, countFindings(l.findings));
     w.key("findings").beginArray();
     for (const Finding& f : l.findings) {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/check_inputs.h"
 #include "cli/findings.h"
 
 namespace varnel::cli {
@@ -33,6 +34,7 @@ struct FindingListing {
   std::int64_t files = 0;                // files checked
   std::string workingFolder;             // absolute
   bool colour = false;                   // text only
+  SkipCounts skipped = {};               // files and folders a walk passed over
 };
 
 // Every code a finding may carry, in the order SARIF lists its rules.

@@ -5,9 +5,10 @@
 //                      [&](std::size_t i) { return checkFile(paths[i]); },   // on a worker
 //                      [&](Report&& r) { print(r); });                       // on the caller, in order
 //
-// At most `window` results are computed ahead of the one the caller waits
-// for, so memory holds a few results whatever the number of inputs: an
-// input is read, worked on and dropped while later ones are still to come.
+// Inputs go out in short runs of consecutive ones, at most two runs a worker
+// ahead of the one the caller waits for, so memory holds a few results
+// whatever the number of inputs: an input is read, worked on and dropped
+// while later ones are still to come.
 // With one worker everything runs on the calling thread.
 //
 // What `work` throws is rethrown to the caller at that input's turn; what
@@ -31,11 +32,21 @@ namespace varnel::pool {
 // The machine's cores, at least 1.
 inline unsigned cores() { return std::max(1u, std::thread::hardware_concurrency()); }
 
+// Inputs are handed out in runs of consecutive ones, so that a worker
+// meets the others once a run rather than once an input.
+inline std::size_t runLength(std::size_t count, unsigned workers) {
+  return std::clamp<std::size_t>(count / (std::size_t(workers) * 8), 1, 64);
+}
+
 template <typename Result>
 class OrderedPool {
  public:
   OrderedPool(std::size_t count, unsigned workers, std::function<Result(std::size_t)> work)
-      : count_(count), window_(std::size_t(workers) * 2), work_(std::move(work)), slots_(window_) {
+      : count_(count),
+        run_(runLength(count, workers)),
+        window_(std::size_t(workers) * 2),
+        work_(std::move(work)),
+        slots_(window_) {
     for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { serve(); });
   }
   ~OrderedPool() {
@@ -43,59 +54,72 @@ class OrderedPool {
       std::lock_guard lock(mutex_);
       stopping_ = true;
     }
-    changed_.notify_all();
+    room_.notify_all();
     for (std::thread& t : threads_) t.join();
   }
   OrderedPool(const OrderedPool&) = delete;
   OrderedPool& operator=(const OrderedPool&) = delete;
 
-  // The result of input `next`, the inputs before it having been taken.
+  // The result of the next input, those before it having been taken.
   Result take() {
-    std::unique_lock lock(mutex_);
-    Slot& slot = slots_[delivered_ % window_];
-    changed_.wait(lock, [&] { return slot.result.has_value() || slot.failure; });
-    const std::exception_ptr failure = std::exchange(slot.failure, nullptr);
-    std::optional<Result> result = std::exchange(slot.result, std::nullopt);
-    ++delivered_;
-    lock.unlock();
-    changed_.notify_all();
-    if (failure) std::rethrow_exception(failure);
-    return std::move(*result);
+    while (taken_ == current_.size()) {
+      if (pending_) std::rethrow_exception(std::exchange(pending_, nullptr));
+      nextRun();
+    }
+    return std::move(current_[taken_++]);
   }
 
  private:
   struct Slot {
-    std::optional<Result> result;
-    std::exception_ptr failure;
+    bool done = false;
+    std::vector<Result> results;
+    std::exception_ptr failure;  // the input after the last result failed
   };
+
+  void nextRun() {
+    std::unique_lock lock(mutex_);
+    Slot& slot = slots_[delivered_ % window_];
+    ready_.wait(lock, [&] { return slot.done; });
+    Slot got = std::exchange(slot, Slot{});
+    ++delivered_;
+    lock.unlock();
+    room_.notify_one();
+    current_ = std::move(got.results);
+    taken_ = 0;
+    pending_ = got.failure;
+  }
 
   void serve() {
     std::unique_lock lock(mutex_);
     for (;;) {
-      // An input is claimed only when its slot is free: the window bound.
-      changed_.wait(lock, [&] { return stopping_ || claimed_ >= count_ || claimed_ < delivered_ + window_; });
-      if (stopping_ || claimed_ >= count_) return;
-      const std::size_t index = claimed_++;
+      // A run is claimed only when its slot is free: the window bound.
+      room_.wait(lock, [&] { return stopping_ || claimed_ * run_ >= count_ || claimed_ < delivered_ + window_; });
+      if (stopping_ || claimed_ * run_ >= count_) return;
+      const std::size_t run = claimed_++;
       lock.unlock();
-      Slot done;
+      Slot done{true, {}, nullptr};
+      const std::size_t end = std::min(count_, (run + 1) * run_);
       try {
-        done.result.emplace(work_(index));
+        for (std::size_t i = run * run_; i < end; ++i) done.results.push_back(work_(i));
       } catch (...) {
         done.failure = std::current_exception();
       }
       lock.lock();
-      slots_[index % window_] = std::move(done);
-      changed_.notify_all();
+      slots_[run % window_] = std::move(done);
+      ready_.notify_one();
     }
   }
 
-  const std::size_t count_, window_;
+  const std::size_t count_, run_, window_;
   const std::function<Result(std::size_t)> work_;
   std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<Slot> slots_;  // input i waits in slot i % window
+  std::condition_variable ready_, room_;  // a run is done; a slot is free
+  std::vector<Slot> slots_;               // run r waits in slot r % window
   std::size_t claimed_ = 0, delivered_ = 0;
   bool stopping_ = false;
+  std::vector<Result> current_;  // the run being taken, on the caller's side
+  std::size_t taken_ = 0;
+  std::exception_ptr pending_;   // thrown once current_ is taken
   std::vector<std::thread> threads_;  // last: started once the rest is ready
 };
 

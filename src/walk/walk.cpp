@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "pool/ordered_pool.h"
 #include "walk/git_listing.h"
 
 namespace varnel::walk {
@@ -21,9 +22,17 @@ bool fixedSkip(std::string_view name) {
   return std::find(folders.begin(), folders.end(), name) != folders.end();
 }
 
+enum class Kind { folder, link, other };
+
+struct Entry {
+  std::string name;
+  unsigned char type;  // the listing's d_type; DT_UNKNOWN where the file system does not say
+  bool operator<(const Entry& other) const { return name < other.name; }
+};
+
 struct Listed {
-  std::vector<std::string> names;  // in byte order
-  int error = 0;                   // errno when the folder could not be listed, or only partly
+  std::vector<Entry> entries;  // in byte order of names
+  int error = 0;               // errno when the folder could not be listed, or only partly
 };
 
 Listed listNames(const std::string& folder) {
@@ -41,11 +50,22 @@ Listed listNames(const std::string& folder) {
       break;
     }
     const std::string_view name = item->d_name;
-    if (name != "." && name != "..") listed.names.emplace_back(name);
+    if (name != "." && name != "..") listed.entries.push_back({std::string(name), item->d_type});
   }
   ::closedir(dir);
-  std::sort(listed.names.begin(), listed.names.end());
+  std::sort(listed.entries.begin(), listed.entries.end());
   return listed;
+}
+
+// From the listing where it says, so that most entries cost no call of
+// their own; nullopt when the entry is gone.
+std::optional<Kind> kindOf(const std::string& path, unsigned char type) {
+  if (type == DT_DIR) return Kind::folder;
+  if (type == DT_LNK) return Kind::link;
+  if (type != DT_UNKNOWN) return Kind::other;
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
+  return S_ISDIR(info.st_mode) ? Kind::folder : S_ISLNK(info.st_mode) ? Kind::link : Kind::other;
 }
 
 std::string_view lastElement(std::string_view relative) {
@@ -59,50 +79,86 @@ std::string join(const std::string& folder, std::string_view name) {
   return path.append(name);
 }
 
+struct Item {
+  std::string path, relative;
+  unsigned char type;
+};
+
+// One walk's calls of a sink, kept to be made later in the same order.
+struct Recorded {
+  struct Event {
+    enum class Kind { file, skipped, unlisted } kind;
+    std::string path;
+    Skip why = Skip::ignored;
+    int error = 0;
+  };
+  std::vector<Event> events;
+
+  Sink sink() {
+    return {[this](std::string path) { events.push_back({Event::Kind::file, std::move(path)}); },
+            [this](const std::string& path, Skip why) { events.push_back({Event::Kind::skipped, path, why}); },
+            [this](const std::string& path, int error) {
+              events.push_back({Event::Kind::unlisted, path, Skip::ignored, error});
+            }};
+  }
+  void replay(const Sink& to) {
+    for (Event& e : events) {
+      if (e.kind == Event::Kind::file) to.file(std::move(e.path));
+      if (e.kind == Event::Kind::skipped) to.skipped(e.path, e.why);
+      if (e.kind == Event::Kind::unlisted) to.unlisted(e.path, e.error);
+    }
+  }
+};
+
+// Read-only once made: the subtrees of one root may be walked on several
+// threads at once.
 class Walker {
  public:
-  Walker(const Options& options, const std::function<bool(std::string_view)>& wanted, const Sink& sink,
-         std::optional<GitListing> git)
-      : options_(options), wanted_(wanted), sink_(sink), git_(std::move(git)) {}
+  Walker(const Options& options, const std::function<bool(std::string_view)>& wanted, std::optional<GitListing> git)
+      : options_(options), wanted_(wanted), git_(std::move(git)) {}
+
+  // The root's entries, in name order.
+  std::vector<Item> entriesOf(const std::string& root, const Sink& sink) const {
+    std::vector<Item> entries;
+    pushEntries(root, "", entries, sink);
+    std::reverse(entries.begin(), entries.end());
+    return entries;
+  }
 
   // Explicit stack: folder trees can be deep. Each folder's entries are
   // pushed in reverse so they come off in name order.
-  void run(const std::string& root) {
-    struct Item {
-      std::string path, relative;
-    };
-    std::vector<Item> pending;
-    pushEntries(root, "", pending);
+  void walkFrom(Item first, const Sink& sink) const {
+    std::vector<Item> pending{std::move(first)};
     while (!pending.empty()) {
       Item item = std::move(pending.back());
       pending.pop_back();
-      struct stat info {};
-      if (::lstat(item.path.c_str(), &info) != 0) continue;  // gone since it was listed
+      const std::optional<Kind> kind = kindOf(item.path, item.type);
+      if (!kind) continue;  // gone since it was listed
       const std::string_view name = lastElement(item.relative);
-      if (S_ISDIR(info.st_mode)) {
+      if (*kind == Kind::folder) {
         if (fixedSkip(name)) continue;
         if (const std::optional<Skip> why = folderSkip(item.relative)) {
-          sink_.skipped(item.path, *why);
+          sink.skipped(item.path, *why);
           continue;
         }
-        pushEntries(item.path, item.relative, pending);
+        pushEntries(item.path, item.relative, pending, sink);
       } else if (wanted_(name)) {
-        if (const std::optional<Skip> why = fileSkip(item.relative, S_ISLNK(info.st_mode))) {
-          sink_.skipped(item.path, *why);
+        if (const std::optional<Skip> why = fileSkip(item.relative, *kind == Kind::link)) {
+          sink.skipped(item.path, *why);
         } else {
-          sink_.file(std::move(item.path));
+          sink.file(std::move(item.path));
         }
       }
     }
   }
 
  private:
-  template <typename Stack>
-  void pushEntries(const std::string& folder, const std::string& relative, Stack& pending) {
+  static void pushEntries(const std::string& folder, const std::string& relative, std::vector<Item>& pending,
+                          const Sink& sink) {
     const Listed listed = listNames(folder);
-    if (listed.error != 0) sink_.unlisted(folder, listed.error);
-    for (auto it = listed.names.rbegin(); it != listed.names.rend(); ++it) {
-      pending.push_back({join(folder, *it), relative.empty() ? *it : relative + "/" + *it});
+    if (listed.error != 0) sink.unlisted(folder, listed.error);
+    for (auto it = listed.entries.rbegin(); it != listed.entries.rend(); ++it) {
+      pending.push_back({join(folder, it->name), relative.empty() ? it->name : relative + "/" + it->name, it->type});
     }
   }
 
@@ -126,7 +182,6 @@ class Walker {
 
   const Options& options_;
   const std::function<bool(std::string_view)>& wanted_;
-  const Sink& sink_;
   const std::optional<GitListing> git_;
 };
 
@@ -146,8 +201,18 @@ bool matchesExclude(const std::string& glob, std::string_view relative, bool fol
 
 void walkTree(const std::string& root, const Options& options, const std::function<bool(std::string_view)>& wanted,
               const Sink& sink) {
-  Walker walker(options, wanted, sink, options.gitIgnores ? GitListing::of(root) : std::nullopt);
-  walker.run(root);
+  const Walker walker(options, wanted, options.gitIgnores ? GitListing::of(root) : std::nullopt);
+  std::vector<Item> entries = walker.entriesOf(root, sink);
+  // Each of the root's entries is walked on its own, its calls kept and
+  // made in order: the sink sees what one thread would have shown it.
+  pool::runInOrder<Recorded>(
+      entries.size(), options.workers,
+      [&](std::size_t i) {
+        Recorded recorded;
+        walker.walkFrom(entries[i], recorded.sink());
+        return recorded;
+      },
+      [&](Recorded&& recorded) { recorded.replay(sink); });
 }
 
 }  // namespace varnel::walk

@@ -13,7 +13,8 @@
 //   options.excludes = {"*.min.json", "fixtures/"};
 //   walk::walkTree("repo", options, [](std::string_view name) { return isConfig(name); }, sink);
 //
-// Touches no shared state; one walk per thread.
+// Touches no shared state. The sink is called on the calling thread only,
+// in walk order, however many workers walk.
 #pragma once
 
 #include <functional>
@@ -26,6 +27,7 @@ namespace varnel::walk {
 struct Options {
   bool gitIgnores = true;             // false: read what Git ignores too
   std::vector<std::string> excludes;  // globs, see matchesExclude
+  unsigned workers = 1;               // threads walking the root's entries; the sink sees the same
 };
 
 enum class Skip { ignored, excluded, link };

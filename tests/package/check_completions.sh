@@ -33,19 +33,21 @@ expect_bash varnel-cli.bash 'possible\ secrets' varnel-cli compare --filter po
 expect_bash varnel-cli.bash 'present' varnel-cli baseline --filter pr
 expect_bash varnel-cli.bash 'type\ mismatch' varnel-cli baseline --filter ty
 expect_bash varnel-cli.bash '' varnel-cli compare --filter present
-expect_bash varnel-cli.bash '--help|--reveal|--pretty|--filter|--search|--format|--color|--fail-on|--expect-different|--secrets|--' varnel-cli compare -
+expect_bash varnel-cli.bash '--help|--reveal|--pretty|--filter|--search|--format|--color|--fail-on|--expect-different|--type|--stdin-filename|--secrets|--' varnel-cli compare -
 expect_bash varnel-cli.bash 'json|text' varnel-cli compare --format ''
 expect_bash varnel-cli.bash 'sarif' varnel-cli check --format s
 expect_bash varnel-cli.bash 'warning' varnel-cli check --fail-on w
 expect_bash varnel-cli.bash 'always' varnel-cli check --color al
 expect_bash varnel-cli.bash '--write-accepted' varnel-cli check --w
 expect_bash varnel-cli.bash 'valid.json' varnel-cli check --baseline va
-expect_bash varnel-cli.bash '--help|--keep-safe|--output|--secrets|--' varnel-cli example -
+expect_bash varnel-cli.bash '--help|--keep-safe|--output|--type|--stdin-filename|--secrets|--' varnel-cli example -
+expect_bash varnel-cli.bash 'yaml' varnel-cli inspect --type y
+expect_bash varnel-cli.bash '--no-ignore|--no-config' varnel-cli check --no
+expect_bash varnel-cli.bash '--exclude' varnel-cli check --ex
 expect_bash varnel-cli.bash 'precise' varnel-cli inspect --secrets p
 expect_bash varnel-cli.bash 'type\ mismatch' varnel-cli compare --fail-on ty
 expect_bash varnel-cli.bash 'missing\ baseline\ key' varnel-cli baseline --fail-on mi
 expect_bash varnel-cli.bash 'unresolved-reference|unused-suppression' varnel-cli check --ignore un
-expect_bash varnel-cli.bash '--no-config' varnel-cli check --no
 expect_bash varnel-cli.bash 'app.toml' varnel-cli check --config ap
 expect_bash varnel-cli.bash 'valid.json' varnel-cli inspect va
 expect_bash varnel-cli.bash 'app.toml' varnel-cli report --output ap
@@ -64,6 +66,8 @@ expect_fish() {
 expect_fish varnel-cli.fish 'varnel-cli ' 'baseline|check|compare|example|help|inspect|report'
 expect_fish varnel-cli.fish 'varnel-cli check --format ' 'github|json|sarif|text'
 expect_fish varnel-cli.fish 'varnel-cli check --fail-on n' 'never'
+expect_fish varnel-cli.fish 'varnel-cli check --type t' 'toml'
+expect_fish varnel-cli.fish 'varnel-cli check --no-i' '--no-ignore'
 expect_fish varnel-cli.fish 'varnel-cli report --format ' 'html|json|txt'
 expect_fish varnel-cli.fish 'varnel-cli baseline --filter p' 'possible secrets|present'
 expect_fish varnel-cli.fish 'varnel-cli compare --filter ty' 'type mismatch'

@@ -53,6 +53,7 @@ for needed in libc6 libstdc++6 libgtk-4-1 libwebkitgtk-6.0-4 libglib2.0-0 libre2
               libfyaml0 libtomlplusplus3 fonts-dejavu-core; do
   grep -qxF "$needed" <<<"$depended" || fail "Depends lacks $needed: $depends"
 done
+[ "$(field Recommends)" = git ] || fail "Recommends is '$(field Recommends)', not git"
 
 lintian --fail-on error,warning "$deb" 2>&1 | grep -v 'running with root privileges' || true
 lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian reports errors or warnings"

@@ -50,7 +50,7 @@ TEST(CliCheck, TextSortedByFileAndLineThenTheCount) {
   EXPECT_EQ(run.status, 1);
   const std::vector<std::string> shown = lines(run.out);
   ASSERT_FALSE(shown.empty());
-  EXPECT_EQ(shown.back(), "5 files checked: 1 error, 7 warnings, 0 infos");
+  EXPECT_EQ(shown.back(), "6 files checked: 1 error, 7 warnings, 0 infos") << "clean/app.ini too";
   for (const char* expected : {
            "check/.env:3:1: warning: Duplicate variable; the final value is used for comparison. [duplicate] DB_HOST",
            "check/.env:4:1: warning: Variable HOST is not defined in this file. Process environment and other files "
@@ -206,6 +206,93 @@ TEST(CliCheck, AcceptedFindingsOfFilesNotCheckedAreNotReportedGone) {
   const CliRun gone = check(dir, "--accepted accepted.txt a.env");
   EXPECT_TRUE(contains(gone.out, "Accepted empty finding in a.env no longer occurs.")) << gone.out;
   EXPECT_FALSE(contains(gone.out, "b.env")) << gone.out;
+}
+
+CliRun checkWithErrors(const std::string& folder, const std::string& args) {
+  return varnel::test::run("cd " + folder + " && " + VARNEL_CLI + " check " + args + " 2>&1");
+}
+
+TEST(CliCheckWalk, FoldersAreWalkedToTheBottom) {
+  const varnel::test::TempFolder folder;
+  folder.write("svc/api/.env", "A=1\n");
+  folder.write("svc/web/config.yaml", "a: [\n");
+  folder.write("README.md", "# no configuration here\n");
+  const CliRun run = check(folder.path(), ".");
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_TRUE(contains(run.out, "svc/web/config.yaml:")) << run.out;
+  EXPECT_TRUE(run.out.ends_with("2 files checked: 1 error, 0 warnings, 0 infos\n")) << run.out;
+}
+
+TEST(CliCheckWalk, NothingUnreadPasses) {
+  const varnel::test::TempFolder folder;
+  folder.write("empty/README.md", "");
+  folder.write("a.env", "A=1\n");
+  const CliRun empty = checkWithErrors(folder.path(), "empty a.env");
+  EXPECT_EQ(empty.status, 2);
+  EXPECT_TRUE(contains(empty.out, "varnel-cli check: no configuration files found in empty\n")) << empty.out;
+  EXPECT_EQ(check(folder.path(), "/no/such/folder").status, 2);
+  std::filesystem::create_symlink(folder / "gone.env", folder / "broken.env");
+  const CliRun broken = check(folder.path(), "broken.env");
+  EXPECT_EQ(broken.status, 2) << broken.out;
+}
+
+// Far beyond the workspace's 500 files: a broken file at the end is still found.
+TEST(CliCheckWalk, NoWorkspaceLimits) {
+  const varnel::test::TempFolder folder;
+  for (int i = 0; i < 1200; ++i) folder.write("svc" + std::to_string(i % 3) + "/f" + std::to_string(i) + ".env", "A=1\n");
+  folder.write("svc2/zz.json", "{");
+  const CliRun run = check(folder.path(), "svc0 svc1 svc2");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(contains(run.out, "svc2/zz.json:1:")) << run.out.substr(0, 300);
+  EXPECT_TRUE(run.out.ends_with("1201 files checked: 1 error, 0 warnings, 0 infos\n")) << run.out;
+
+  std::string big;
+  for (int i = 0; i < 90000; ++i) big += "K" + std::to_string(i) + "=v\n";
+  for (const char* name : {"big/a.env", "big/b.env", "big/c.env"}) folder.write(name, big);
+  folder.write("big/d.env", big + "not a line\n");
+  const CliRun large = check(folder.path(), "big");
+  EXPECT_EQ(large.status, 1);
+  EXPECT_TRUE(std::regex_search(large.out, std::regex(R"(big/d\.env:\d+:\d+: error:)"))) << large.out;
+  EXPECT_TRUE(large.out.ends_with("4 files checked: 1 error, 0 warnings, 0 infos\n")) << large.out;
+}
+
+TEST(CliCheckWalk, AnyNumberOfWorkersPrintsWhatOneDoes) {
+  const varnel::test::TempFolder folder;
+  for (int i = 0; i < 300; ++i) {
+    const std::string n = std::to_string(i);
+    folder.write("t" + std::to_string(i % 7) + "/f" + n + ".env", "A" + n + "=\nA" + n + "=x\nU=$NOPE" + n + "\n");
+    folder.write("t" + std::to_string(i % 5) + "/g" + n + ".json", i % 11 == 0 ? "{" : "{\"k\": \"\"}");
+  }
+  for (const char* format : {"text", "json", "sarif", "github"}) {
+    const std::string args = std::string("--format ") + format + " --baseline t0/f0.env .";
+    const CliRun one = check(folder.path(), "--jobs 1 " + args);
+    for (const char* jobs : {"2", "8", "33"}) {
+      const CliRun many = check(folder.path(), std::string("--jobs ") + jobs + " " + args);
+      EXPECT_EQ(many.status, one.status) << format << " " << jobs;
+      EXPECT_EQ(many.out, one.out) << format << " " << jobs;
+    }
+  }
+  EXPECT_EQ(check(folder.path(), "--jobs 0 .").status, 2);
+}
+
+TEST(CliCheckWalk, GitIgnoresExcludesAndLinksAreCountedAsSkipped) {
+  if (std::system("git --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "git is not installed";
+  const varnel::test::TempFolder folder;
+  folder.write(".gitignore", "dist/\n*.local.env\n");
+  folder.write("app.env", "A=1\n");
+  folder.write("dev.local.env", "A=\n");
+  folder.write("dist/out.json", "{");
+  folder.write("fixtures/bad.json", "{");
+  std::filesystem::create_symlink(folder / "app.env", folder / "alias.env");
+  ASSERT_EQ(std::system(("cd " + folder.path() + " && git init -q .").c_str()), 0);
+  const CliRun run = check(folder.path(), "--exclude fixtures .");
+  EXPECT_EQ(run.out, "1 file checked, 4 skipped (2 ignored by Git, 1 excluded, 1 symbolic link): 0 errors, 0 "
+                     "warnings, 0 infos\n");
+  const CliRun all = check(folder.path(), "--no-ignore --exclude '*/bad.json' --exclude fixtures .");
+  EXPECT_TRUE(all.out.ends_with("3 files checked, 2 skipped (1 excluded, 1 symbolic link): 1 error, 1 warning, 0 infos\n"))
+      << all.out;
+  EXPECT_EQ(check(folder.path(), "alias.env").out, "1 file checked: 0 errors, 0 warnings, 0 infos\n")
+      << "a link named is read";
 }
 
 TEST(CliViewText, AlignedInTerminalColumnsAndMaskedUnlessRevealed) {

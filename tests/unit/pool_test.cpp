@@ -53,7 +53,7 @@ TEST(OrderedPool, OnlyAFewResultsWaitAhead) {
         std::this_thread::yield();
       });
   EXPECT_EQ(taken, 300u);
-  EXPECT_LE(mostAhead, 2 * workers) << "the window holds two results a worker";
+  EXPECT_LE(mostAhead, (2 * workers + 1) * runLength(300, workers)) << "two runs a worker, and the one taken";
 }
 
 TEST(OrderedPool, AWorkersFailureReachesTheCallerAtItsTurn) {
@@ -87,7 +87,8 @@ TEST(OrderedPool, TheCallersFailureStopsTheWorkers) {
         });
   };
   EXPECT_THROW(run(), std::runtime_error);
-  EXPECT_LE(worked.load(), 11u + 8u) << "no worker ran past the window";
+  EXPECT_LE(worked.load(), 11u + 9u * runLength(100000, 4)) << "no worker ran past the window";
+  EXPECT_LT(worked.load(), 100000u);
 }
 
 }  // namespace

@@ -53,13 +53,34 @@ TEST(Walk, DepthFirstInByteOrderAtEachLevel) {
   EXPECT_EQ(walked(folder.path()).files, (Files{".env", "B.yaml", "a/b/c.ini", "a/z.json", "a-b.toml", "a.env", "b.env"}));
 }
 
+TEST(Walk, AnyNumberOfWorkersShowsWhatOneDoes) {
+  const test::TempFolder folder;
+  for (int i = 0; i < 200; ++i) {
+    const std::string n = std::to_string(i);
+    folder.write("t" + std::to_string(i % 9) + "/s" + std::to_string(i % 4) + "/f" + n + ".env", "");
+    folder.write("t" + std::to_string(i % 9) + "/f" + n + ".min.json", "");
+    if (i % 10 == 0) folder.write("top" + n + ".yaml", "");
+  }
+  std::filesystem::create_symlink(folder / "t1", folder / "t1/s0/loop.env");
+  const Options alone{.gitIgnores = false, .excludes = {"*.min.json", "s3"}, .workers = 1};
+  Options pooled = alone;
+  const Seen one = walked(folder.path(), alone);
+  EXPECT_EQ(one.files.size(), 170u);
+  for (const unsigned workers : {2u, 4u, 16u}) {
+    pooled.workers = workers;
+    const Seen many = walked(folder.path(), pooled);
+    EXPECT_EQ(many.files, one.files) << workers;
+    EXPECT_EQ(many.skipped, one.skipped) << workers;
+  }
+}
+
 TEST(Walk, VersionControlAndDependencyFoldersAreNeverEntered) {
   const test::TempFolder folder;
   for (const char* name : {".git/config.json", ".hg/a.env", ".svn/a.env", "node_modules/x/package.json",
                            ".github/ci.yaml", "Node_Modules/a.env", "vendor/a.env"}) {
     folder.write(name, "");
   }
-  const Seen seen = walked(folder.path(), {.gitIgnores = false, .excludes = {}});
+  const Seen seen = walked(folder.path(), {.gitIgnores = false, .excludes = {}, .workers = 1});
   EXPECT_EQ(seen.files, (Files{".github/ci.yaml", "Node_Modules/a.env", "vendor/a.env"}));
   EXPECT_TRUE(seen.skipped.empty());
 }
@@ -95,7 +116,7 @@ TEST(Walk, ExcludeGlobs) {
                        "src/fixtures/b.env"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(walked(folder.path(), {.gitIgnores = true, .excludes = c.globs}).files, c.files) << c.globs.front();
+    EXPECT_EQ(walked(folder.path(), {.gitIgnores = true, .excludes = c.globs, .workers = 1}).files, c.files) << c.globs.front();
   }
 }
 
@@ -111,7 +132,7 @@ TEST(Walk, WhatGitIgnoresIsSkippedUnlessAsked) {
   const Seen seen = walked(folder.path());
   EXPECT_EQ(seen.files, (Files{"app.env", "sub/x.yaml", "tracked.local.env"})) << "a tracked file is never ignored";
   EXPECT_EQ(seen.skipped, (Files{"build ignored", "dev.local.env ignored"}));
-  EXPECT_EQ(walked(folder.path(), {.gitIgnores = false, .excludes = {}}).files,
+  EXPECT_EQ(walked(folder.path(), {.gitIgnores = false, .excludes = {}, .workers = 1}).files,
             (Files{"app.env", "build/out.json", "dev.local.env", "sub/x.yaml", "tracked.local.env"}));
 
   // A subfolder of the work tree, walked on its own.
