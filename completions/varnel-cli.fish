@@ -1,6 +1,6 @@
 # fish completion for varnel-cli: its commands, each command's options, the
-# words of --format, --filter, --fail-on, --color and --type, and paths
-# wherever paths go.
+# words of --format, --filter, --fail-on, --color, --type, --secrets,
+# --ignore and --select, and paths wherever paths go.
 set -l commands inspect compare baseline report example check help
 
 complete -c varnel-cli -f -n "not __fish_seen_subcommand_from $commands" -a inspect -d "Print each file's entries and diagnostics"
@@ -26,6 +26,19 @@ complete -c varnel-cli -n '__fish_seen_subcommand_from compare baseline' -l form
 complete -c varnel-cli -n '__fish_seen_subcommand_from check' -l format -x -a 'text json sarif github' -d 'The form of the findings'
 complete -c varnel-cli -n '__fish_seen_subcommand_from compare baseline check' -l color -x -a 'auto always never' -d 'When to colour the text'
 complete -c varnel-cli -n '__fish_seen_subcommand_from check' -l fail-on -x -a 'error warning never' -d 'The severity that fails'
+complete -c varnel-cli -n '__fish_seen_subcommand_from compare' -l fail-on -x -d 'The statuses that fail' \
+    -a "missing 'type mismatch' different error empty 'possible secrets'"
+complete -c varnel-cli -n '__fish_seen_subcommand_from baseline' -l fail-on -x -d 'The statuses that fail' \
+    -a "'missing baseline key' present extra 'type mismatch' empty 'possible secrets' 'unresolved reference' 'cyclic reference'"
+complete -c varnel-cli -n '__fish_seen_subcommand_from compare' -l expect-different -x -d 'Key paths whose values may differ'
+complete -c varnel-cli -n '__fish_seen_subcommand_from inspect compare baseline report example check' -l secrets -x \
+    -a 'broad precise' -d 'How possible secrets are told'
+complete -c varnel-cli -n '__fish_seen_subcommand_from check' -l ignore -x -d 'Hide the findings of these codes' \
+    -a 'format limit encoding syntax whitespace env_expression duplicate unresolved-reference cyclic-reference reference-limit empty secret read missing-baseline-key extra-key accepted unused-suppression'
+complete -c varnel-cli -n '__fish_seen_subcommand_from check' -l select -x -d 'Show only the findings of these codes' \
+    -a 'format limit encoding syntax whitespace env_expression duplicate unresolved-reference cyclic-reference reference-limit empty secret read missing-baseline-key extra-key accepted unused-suppression'
+complete -c varnel-cli -n '__fish_seen_subcommand_from check' -l config -r -F -d 'Read this repository file'
+complete -c varnel-cli -n '__fish_seen_subcommand_from check' -l no-config -d 'Read no repository file'
 complete -c varnel-cli -n '__fish_seen_subcommand_from check' -l baseline -r -F -d 'Also check each .env file against this template'
 complete -c varnel-cli -n '__fish_seen_subcommand_from check' -l accepted -r -F -d 'Hide the findings this file lists'
 complete -c varnel-cli -n '__fish_seen_subcommand_from check' -l write-accepted -r -F -d 'Write the findings to a new file'

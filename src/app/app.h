@@ -122,6 +122,10 @@ class App {
   void SaveSettings(const storage::Settings& form) { SaveSettings(SettingsChange::of(form)); }
   void ClearRecent();
 
+  // The command line's choice of secret detection for the imports that
+  // follow, in force without touching the settings file.
+  void useSecretDetection(config::SecretDetection mode);
+
   // Views, computed afresh from the current snapshot on every call. Inspect
   // fails with "choose a loaded file" for an ID that is not loaded;
   // CompareBaseline with "choose both a loaded actual file and a baseline",

@@ -66,6 +66,7 @@ class Args {
     read("exportFormat", change.ExportFormat);
     read("recursive", change.Recursive);
     read("extendedReading", change.ExtendedReading);
+    read("secretDetection", change.SecretDetection);
     read("recent", recent);
     return change;
   }

@@ -32,6 +32,13 @@ MessageRequest recursiveScanQuestion() {
           "Cancel"};
 }
 
+// The preferences' part in how files are read.
+config::ParseOptions readingOf(const storage::Settings& prefs) {
+  config::ParseOptions reading;
+  reading.secrets = prefs.SecretDetection == "precise" ? config::SecretDetection::precise : config::SecretDetection::broad;
+  return reading;
+}
+
 bool isStandardInput(const std::string& collected, const ImportChoices& choices) {
   return choices.standardInput && collected == standardInputPath;
 }
@@ -49,6 +56,10 @@ config::Document documentFor(const std::string& collected, const std::string& ab
 }
 
 }  // namespace
+
+void App::useSecretDetection(config::SecretDetection mode) {
+  state_.write()->prefs.SecretDetection = mode == config::SecretDetection::precise ? "precise" : "broad";
+}
 
 std::vector<std::string> App::collect(const std::vector<std::string>& given, const storage::Settings& prefs,
                                       const ImportChoices& choices, bool& limit) {
@@ -135,6 +146,8 @@ std::vector<config::Summary> App::LoadPaths(const std::vector<std::string>& path
     prefs = state->prefs;
   }
   BusyGuard guard(state_);
+  // Secret detection is a preference, which the command line sets for itself.
+  choices.reading.secrets = readingOf(prefs).secrets;
 
   bool limit = false;
   const std::vector<std::string> collected = collect(paths, prefs, choices, limit);

@@ -19,10 +19,12 @@ struct SettingsChange {
   std::optional<std::string> ExportFormat;
   std::optional<bool> Recursive;
   std::optional<bool> ExtendedReading;
+  std::optional<std::string> SecretDetection = {};
 
   // A change of every field the page's form holds.
   static SettingsChange of(const storage::Settings& form) {
-    return {form.Theme, form.RememberRecent, form.ExportFormat, form.Recursive, form.ExtendedReading};
+    return {form.Theme,     form.RememberRecent,  form.ExportFormat,
+            form.Recursive, form.ExtendedReading, form.SecretDetection};
   }
 
   // The record in force after the change: the mask stays on, and the recent
@@ -33,6 +35,7 @@ struct SettingsChange {
     if (ExportFormat) inForce.ExportFormat = *ExportFormat;
     if (Recursive) inForce.Recursive = *Recursive;
     if (ExtendedReading) inForce.ExtendedReading = *ExtendedReading;
+    if (SecretDetection) inForce.SecretDetection = *SecretDetection;
     inForce.MaskSensitive = true;
     if (!inForce.RememberRecent) inForce.Recent.clear();
     return inForce;

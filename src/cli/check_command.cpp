@@ -18,7 +18,9 @@
 #include "cli/accepted_findings.h"
 #include "cli/check_file.h"
 #include "cli/check_inputs.h"
+#include "cli/check_tuning.h"
 #include "cli/commands.h"
+#include "cli/repository_config.h"
 #include "cli/finding_output.h"
 #include "cli/findings.h"
 #include "cli/output_command.h"
@@ -37,11 +39,14 @@ namespace {
 struct CheckOptions {
   std::string format = "text", failOn = "error", colour = "auto";
   std::optional<std::string> baseline, accepted, writeAccepted;
+  std::string secrets = "precise";
   ReadingOptions reading;
   walk::Options walking;
   bool noIgnore = false;
   unsigned jobs = pool::cores();
+  TuningOptions tuning;
   std::vector<std::string> paths;
+  bool secretsGiven = false, failOnGiven = false;  // on the command line, over the repository file
 };
 
 // Why `path` cannot be read, or nothing when it can.
@@ -108,6 +113,13 @@ int writeAccepted(const Checked& checked, const std::string& given) {
   });
 }
 
+// What the repository file excludes is skipped as --exclude's globs are.
+void leaveOutExcluded(CheckInputs& inputs, const CheckTuning& tuning) {
+  const auto before = std::ptrdiff_t(inputs.files.size());
+  std::erase_if(inputs.files, [&](const CheckInput& input) { return !input.standardInput && tuning.excluded(input.path); });
+  inputs.skipped.excluded += before - std::ptrdiff_t(inputs.files.size());
+}
+
 void reportProblems(const std::vector<std::string>& problems) {
   for (const std::string& problem : problems) refuse("check", problem);
 }
@@ -121,17 +133,26 @@ int check(const CheckOptions& o) {
     if (const std::optional<std::string> reason = unreadable(path)) return refuse("check", *reason);
   }
   CheckSetup setup;
+  setup.workingFolder = app::absolutePath(".").value_or("/");
+  try {
+    setup.tuning = checkTuning(o.tuning, setup.workingFolder);
+  } catch (const RepositoryConfigError& e) {
+    return refuse("check", e.what());
+  }
+  const std::string secrets = o.secretsGiven ? o.secrets : setup.tuning.secrets.value_or(o.secrets);
+  const std::string failOn = o.failOnGiven ? o.failOn : setup.tuning.failOn.value_or(o.failOn);
   setup.reading.format = o.reading.type;
   setup.reading.extended = o.reading.extended;
-  setup.workingFolder = app::absolutePath(".").value_or("/");
+  setup.reading.secrets = secretDetection(secrets);
   if (o.baseline) {
     if (const std::optional<std::string> refused = readTemplate(*o.baseline, setup)) return refuse("check", *refused);
   }
   walk::Options walking = o.walking;
   walking.workers = o.jobs;
   walking.gitIgnores = !o.noIgnore;
-  const CheckInputs inputs =
+  CheckInputs inputs =
       collectInputs(o.paths, walking, o.reading.stdinName.value_or(app::standardInputPath), o.reading.extended);
+  leaveOutExcluded(inputs, setup.tuning);
   std::optional<config::ByteBlock> stdinBytes;
   for (const CheckInput& input : inputs.files) {
     if (input.standardInput) stdinBytes = app::readStream(STDIN_FILENO);
@@ -153,7 +174,7 @@ int check(const CheckOptions& o) {
   writeOutput(formatFindings(findingFormat(o.format), {checked.findings, checked.files, setup.workingFolder,
                                                        colourOn(colourChoice(o.colour)), inputs.skipped}));
   if (!inputs.problems.empty() || checked.unread) return usageError;
-  return fails(checked.findings, o.failOn) ? 1 : 0;
+  return fails(checked.findings, failOn) ? 1 : 0;
 }
 
 void addFormOptions(CLI::App& command, CheckOptions& o) {
@@ -209,6 +230,8 @@ Command addCheck(CLI::App& cli) {
   addWalkOptions(*command, *o);
   addReadingOptions(*command, o->reading);
   addCheckReadingOptions(*command, o->reading);
+  addSecretsOption(*command, o->secrets);
+  addTuningOptions(*command, o->tuning);
   addPathOperands(*command, o->paths);
   command->footer(
       "Folders are walked to the bottom, in byte order of names; .git, .hg, .svn and node_modules are never\n"
@@ -219,10 +242,18 @@ Command addCheck(CLI::App& cli) {
       "warning. With --accepted, the findings the file lists are hidden, and each of its lines about a file\n"
       "checked that no longer occurs is an info. --write-accepted writes the findings, as fingerprints of\n"
       "file, code and key, to NEWFILE, which must not exist yet.\n\n"
+      "Possible secrets are told precisely unless --secrets broad is given. --ignore and --select choose codes\n"
+      "(empty, secret, duplicate, ...); .varnel.toml, the nearest from here up to the repository root, holds\n"
+      "the same choices, exclude globs, secrets and fail-on. \"# varnel: ignore[CODE,...]\" at the end of a key's\n"
+      "line, or alone on the line before it, hides its findings; one that hides nothing is an info.\n\n"
       "Exit status: 1 when a finding at or above --fail-on remains, 0 otherwise; 2 for a usage error, a\n"
       "refused NEWFILE, or anything not read: a path that does not exist or cannot be read, a folder with no\n"
       "configuration files, a file that could not be read.");
-  return {command, [o] { return check(*o); }};
+  return {command, [o, command] {
+            o->secretsGiven = command->count("--secrets") > 0;
+            o->failOnGiven = command->count("--fail-on") > 0;
+            return check(*o);
+          }};
 }
 
 }  // namespace varnel::cli

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "app/source_file.h"
+#include "cli/inline_suppressions.h"
 #include "model/text.h"
 #include "views/baseline.h"
 
@@ -34,12 +35,14 @@ std::vector<Finding> againstTemplate(const config::Document& doc, const CheckSet
 
 }  // namespace
 
-std::vector<Finding> findingsOf(const config::Document& doc, const CheckSetup& setup) {
+std::vector<Finding> findingsOf(const config::Document& doc, const CheckSetup& setup, bool standardInput) {
   std::vector<Finding> found = documentFindings(doc);
   if (setup.baseline) {
     const std::vector<Finding> baseline = againstTemplate(doc, setup);
     found.insert(found.end(), baseline.begin(), baseline.end());
   }
+  if (!standardInput) applySuppressions(found, doc.Path, readSuppressions(doc.Path, doc.Format));
+  std::erase_if(found, [&](const Finding& f) { return !setup.tuning.choice.keeps(f); });
   return found;
 }
 
@@ -49,7 +52,8 @@ FileReport checkFile(const CheckInput& input, const CheckSetup& setup, std::opti
   const config::Document doc = input.standardInput
                                    ? app::documentOf(input.path, std::move(stdinBytes), setup.reading)
                                    : app::readDocument(input.path, setup.reading);
-  return FileReport{findingsOf(doc, setup), unread(doc), false, doc.ExtendedReads && !setup.reading.extended};
+  return FileReport{findingsOf(doc, setup, input.standardInput), unread(doc), false,
+                    doc.ExtendedReads && !setup.reading.extended};
 }
 
 }  // namespace varnel::cli

@@ -13,6 +13,7 @@
 
 #include "app/loaded_file.h"
 #include "cli/check_inputs.h"
+#include "cli/check_tuning.h"
 #include "cli/findings.h"
 #include "model/byte_block.h"
 #include "readers/parse.h"
@@ -24,6 +25,7 @@ struct CheckSetup {
   config::ParseOptions reading;
   std::shared_ptr<const app::LoadedFile> baseline;  // the --baseline template, indexed, or null
   std::string workingFolder;                        // absolute, for how messages name files
+  CheckTuning tuning;                               // the codes kept, the repository file's choices
 };
 
 struct FileReport {
@@ -44,7 +46,9 @@ FileReport checkFile(const CheckInput& input, const CheckSetup& setup, std::opti
                      bool mayDefer);
 
 // Every finding about `doc`: its diagnostics, and for a .env file the keys
-// it lacks or adds against the template.
-std::vector<Finding> findingsOf(const config::Document& doc, const CheckSetup& setup);
+// it lacks or adds against the template; less what its inline suppressions
+// hide (a file read again for its comments, so never standard input) and
+// the codes the tuning leaves out.
+std::vector<Finding> findingsOf(const config::Document& doc, const CheckSetup& setup, bool standardInput = false);
 
 }  // namespace varnel::cli

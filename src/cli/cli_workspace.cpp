@@ -12,11 +12,13 @@ void offerExtendedReading(const app::Snapshot& files, const ReadingOptions& read
 
 }  // namespace
 
-CliWorkspace::CliWorkspace(const std::vector<std::string>& paths, const ReadingOptions& reading) {
+CliWorkspace::CliWorkspace(const std::vector<std::string>& paths, const ReadingOptions& reading,
+                           config::SecretDetection secrets) {
   app::ImportChoices choices = importChoices(reading, paths);
   if (choices.standardInput) stdinName_ = choices.standardInput->name;
   app.attach(shell);
   app.setExtendedReading(reading.extended);
+  app.useSecretDetection(secrets);
   app.LoadPaths(paths, std::move(choices));
   offerExtendedReading(app.snapshot(), reading);
 }

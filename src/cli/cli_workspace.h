@@ -20,7 +20,8 @@ namespace varnel::cli {
 // one line on standard error naming the option that reads it.
 class CliWorkspace {
  public:
-  explicit CliWorkspace(const std::vector<std::string>& paths, const ReadingOptions& reading = {});
+  explicit CliWorkspace(const std::vector<std::string>& paths, const ReadingOptions& reading = {},
+                        config::SecretDetection secrets = config::SecretDetection::broad);
 
   // The ID under which the file given as `path` is loaded ("-": standard input).
   std::string id(const std::string& path) const;

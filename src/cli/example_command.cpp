@@ -17,10 +17,11 @@ struct ExampleOptions {
   ReadingOptions reading;
   std::optional<std::string> output;
   std::string path;
+  std::string secrets = "broad";
 };
 
 int example(const ExampleOptions& o) {
-  CliWorkspace workspace(std::vector<std::string>{o.path}, o.reading);
+  CliWorkspace workspace(std::vector<std::string>{o.path}, o.reading, secretDetection(o.secrets));
   app::App& app = workspace.app;
   const std::string id = workspace.id(o.path);
   return deliver(
@@ -37,6 +38,7 @@ Command addExample(CLI::App& cli) {
   command->add_flag("--keep-safe", o->keepSafe, "Keep obviously safe defaults (ports, DEBUG, NODE_ENV, ...)");
   addOutputOption(*command, o->output);
   addReadingOptions(*command, o->reading);
+  addSecretsOption(*command, o->secrets);
   command->add_option("ENVFILE", o->path, "The .env file")->required()->type_name("");
   command->footer(
       "Every key stays in its place with its value removed; every comment is replaced by a fixed line.\n"

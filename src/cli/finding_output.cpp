@@ -43,6 +43,8 @@ constexpr std::array rules = {
     Rule{findingCode::extraKey, "Key not in the template", "Add the key to the template, or remove it from the file."},
     Rule{findingCode::accepted, "Accepted finding no longer occurs",
          "Remove its line from the file of accepted findings."},
+    Rule{findingCode::unusedSuppression, "Suppression hides no finding",
+         "Remove the varnel: ignore comment, or correct the codes it names."},
 };
 
 std::size_t ruleIndex(std::string_view code) {
@@ -116,8 +118,9 @@ std::string json(const FindingListing& l) {
           .member("severity", config::Word(f.severity))
           .member("code", f.code)
           .member("message", f.message)
-          .member("key", f.key)
-          .endObject();
+          .member("key", f.key);
+      if (!f.rule.empty()) w.member("rule", f.rule);
+      w.endObject();
     }
     w.endArray().endObject();
   }
@@ -180,6 +183,7 @@ void sarifResult(config::JsonWriter& w, const Finding& f, const FindingListing& 
   w.key("region").beginObject().member("startLine", f.line).member("startColumn", f.column).endObject();
   w.endObject().endObject().endArray();
   w.key("partialFingerprints").beginObject().member("varnelFinding/v1", fingerprint(f, l.workingFolder)).endObject();
+  if (!f.rule.empty()) w.key("properties").beginObject().member("rule", f.rule).endObject();
   w.endObject();
 }
 
@@ -241,6 +245,12 @@ std::string escapeFor(std::string_view text, bool property) {
 }
 
 }  // namespace
+
+std::vector<std::string_view> findingCodes() {
+  std::vector<std::string_view> codes;
+  for (const Rule& r : rules) codes.push_back(r.code);
+  return codes;
+}
 
 FindingFormat findingFormat(std::string_view word) {
   if (word == "json") return FindingFormat::json;

@@ -37,6 +37,9 @@ struct FindingListing {
   SkipCounts skipped = {};               // files and folders a walk passed over
 };
 
+// Every code a finding may carry, in the order SARIF lists its rules.
+std::vector<std::string_view> findingCodes();
+
 // The whole output in `format`.
 std::string formatFindings(FindingFormat format, const FindingListing& listing);
 

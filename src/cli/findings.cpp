@@ -48,6 +48,7 @@ std::vector<Finding> documentFindings(const config::Document& doc) {
               d.Sentence(), std::string(d.Key)};
     const auto entry = d.Key.empty() ? byKey.end() : byKey.find(d.Key);
     place(f, d.Line, entry == byKey.end() ? nullptr : entry->second);
+    if (d.Code == config::Code::secret && entry != byKey.end()) f.rule = std::string(config::Word(entry->second->Rule));
     found.push_back(std::move(f));
   }
   return found;

@@ -23,6 +23,7 @@ namespace findingCode {
 inline constexpr std::string_view missingKey = "missing baseline key";
 inline constexpr std::string_view extraKey = "extra key";
 inline constexpr std::string_view accepted = "accepted";
+inline constexpr std::string_view unusedSuppression = "unused suppression";
 }  // namespace findingCode
 
 struct Finding {
@@ -33,6 +34,7 @@ struct Finding {
   std::string code;  // a config::Code word or a findingCode
   std::string message;
   std::string key;  // empty for a finding about the whole file
+  std::string rule = {};  // a possible secret's rule id ("github-token"); empty for every other finding
 };
 
 // Every diagnostic of `doc` but its summary, which says nothing to act on.

@@ -16,12 +16,13 @@ namespace {
 struct InspectOptions {
   bool reveal = false;
   bool pretty = false;
+  std::string secrets = "broad";
   ReadingOptions reading;
   std::vector<std::string> paths;
 };
 
 int inspect(const InspectOptions& o) {
-  const CliWorkspace workspace(o.paths, o.reading);
+  const CliWorkspace workspace(o.paths, o.reading, secretDetection(o.secrets));
 
   bool allValid = true;
   std::string out;
@@ -47,6 +48,7 @@ Command addInspect(CLI::App& cli) {
   command->add_flag("--reveal", o->reveal, "Show values instead of masking them");
   command->add_flag("--pretty", o->pretty, "Indent the JSON output");
   addReadingOptions(*command, o->reading);
+  addSecretsOption(*command, o->secrets);
   addPathOperands(*command, o->paths);
   command->footer(
       "Prints one JSON array with each file's document: its ID, name, absolute path, format, validity, entries and\n"

@@ -20,6 +20,7 @@ struct ReportOptions {
   bool valuesConfirmed = false;
   ReadingOptions reading;
   std::optional<std::string> output;
+  std::string secrets = "broad";
   std::vector<std::string> paths;
 };
 
@@ -27,7 +28,7 @@ int report(const ReportOptions& o) {
   if (o.baseline && o.paths.size() != 2) return refuse("report", "--baseline takes two paths: ACTUAL BASELINE");
   // Real values need both flags, on standard output as in a file.
   if (o.includeValues && !o.valuesConfirmed) return refuse("report", app::refusal::confirmReport);
-  CliWorkspace workspace(o.paths, o.reading);
+  CliWorkspace workspace(o.paths, o.reading, secretDetection(o.secrets));
   app::App& app = workspace.app;
   const std::string actual = o.baseline ? workspace.id(o.paths[0]) : "";
   const std::string baseline = o.baseline ? workspace.id(o.paths[1]) : "";
@@ -62,6 +63,7 @@ Command addReport(CLI::App& cli) {
   command->add_flag("--confirm-values", o->valuesConfirmed, "Confirm the real values of --include-values");
   addOutputOption(*command, o->output);
   addReadingOptions(*command, o->reading);
+  addSecretsOption(*command, o->secrets);
   addPathOperands(*command, o->paths);
   command->footer(
       "The report holds the keys that differ between the files, then every file with its diagnostics and\n"

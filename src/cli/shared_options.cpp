@@ -89,4 +89,19 @@ void offerExtendedReading(const config::Document& doc, const ReadingOptions& rea
   if (!reading.extended && doc.ExtendedReads) offerExtendedReading(doc.Path, reading.offer);
 }
 
+void addSecretsOption(CLI::App& command, std::string& word) {
+  command
+      .add_option("--secrets", word,
+                  "Possible secrets: broad (every key that names a credential) or precise (values that look like "
+                  "working credentials); default " +
+                      word)
+      ->type_name("MODE")
+      ->check(CLI::IsMember({"broad", "precise"}))
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+config::SecretDetection secretDetection(std::string_view word) {
+  return word == "precise" ? config::SecretDetection::precise : config::SecretDetection::broad;
+}
+
 }  // namespace varnel::cli

@@ -10,6 +10,7 @@
 
 #include "app/import_choices.h"
 #include "model/document.h"
+#include "model/secrets.h"
 
 namespace CLI {
 class App;
@@ -64,5 +65,9 @@ void offerExtendedReading(std::string_view path, std::string_view offer);
 // The same for `doc`, when only the extended reading reads it and the
 // command reads without it.
 void offerExtendedReading(const config::Document& doc, const ReadingOptions& reading);
+// --secrets broad|precise: how possible secrets are told; `word` holds the
+// command's default until the option is given.
+void addSecretsOption(CLI::App& command, std::string& word);
+config::SecretDetection secretDetection(std::string_view word);
 
 }  // namespace varnel::cli

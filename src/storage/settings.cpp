@@ -89,6 +89,7 @@ std::optional<Settings> decode(const std::string& text) {
                   read(json, "rememberRecent", s.RememberRecent) && read(json, "exportFormat", s.ExportFormat) &&
                   read(json, "recursive", s.Recursive) && read(json, "recent", s.Recent) &&
                   read(json, "extendedReading", s.ExtendedReading);
+                  read(json, "secretDetection", s.SecretDetection);
   if (!ok) return std::nullopt;
   return s;
 }
@@ -223,6 +224,7 @@ Settings Default() { return Settings{}; }
 Error Validate(const Settings& s) {
   if (s.Theme != "dark" && s.Theme != "light" && s.Theme != "system") return "invalid theme";
   if (s.ExportFormat != "html" && s.ExportFormat != "json" && s.ExportFormat != "txt") return "invalid export format";
+  if (s.SecretDetection != "broad" && s.SecretDetection != "precise") return "invalid secret detection";
   return std::nullopt;
 }
 
@@ -238,6 +240,9 @@ void writeJson(config::JsonWriter& w, const Settings& s) {
   for (const std::string& path : s.Recent) w.value(path);
   w.endArray();
   if (s.ExtendedReading) w.member("extendedReading", true);
+  // The default is left out, so a file of the standard preferences reads as
+  // it always has.
+  if (s.SecretDetection != Default().SecretDetection) w.member("secretDetection", s.SecretDetection);
   w.endObject();
 }
 

@@ -30,6 +30,9 @@ struct Settings {
   // config/readers/parse.h). Written only when on, so that a file of a user
   // who never switched it on stays the file it always was.
   bool ExtendedReading = false;
+  // "broad" (every key that names a credential) or "precise" (values that
+  // look like working credentials); written only when it is not "broad".
+  std::string SecretDetection = "broad";
   bool operator==(const Settings&) const = default;
 };
 
@@ -40,11 +43,12 @@ inline constexpr std::size_t maxRecent = 15;
 
 Settings Default();
 
-// "invalid theme" or "invalid export format" (the theme is checked first).
+// "invalid theme", "invalid export format" or "invalid secret detection",
+// checked in that order.
 Error Validate(const Settings& settings);
 
 // The record as a JSON object, keys in the order above ("extendedReading"
-// last, and only when on).
+// only when on, "secretDetection" only when it is not "broad").
 void writeJson(config::JsonWriter& w, const Settings& settings);
 
 // The exact text of the settings file for a record as Save writes it.

@@ -33,17 +33,22 @@ expect_bash varnel-cli.bash 'possible\ secrets' varnel-cli compare --filter po
 expect_bash varnel-cli.bash 'present' varnel-cli baseline --filter pr
 expect_bash varnel-cli.bash 'type\ mismatch' varnel-cli baseline --filter ty
 expect_bash varnel-cli.bash '' varnel-cli compare --filter present
-expect_bash varnel-cli.bash '--help|--reveal|--pretty|--filter|--search|--format|--color|--extended|--type|--stdin-filename|--' varnel-cli compare -
+expect_bash varnel-cli.bash '--help|--reveal|--pretty|--filter|--search|--format|--color|--fail-on|--expect-different|--extended|--type|--stdin-filename|--secrets|--' varnel-cli compare -
 expect_bash varnel-cli.bash 'json|text' varnel-cli compare --format ''
 expect_bash varnel-cli.bash 'sarif' varnel-cli check --format s
 expect_bash varnel-cli.bash 'warning' varnel-cli check --fail-on w
 expect_bash varnel-cli.bash 'always' varnel-cli check --color al
 expect_bash varnel-cli.bash '--write-accepted' varnel-cli check --w
 expect_bash varnel-cli.bash 'valid.json' varnel-cli check --baseline va
-expect_bash varnel-cli.bash '--help|--keep-safe|--output|--extended|--type|--stdin-filename|--' varnel-cli example -
+expect_bash varnel-cli.bash '--help|--keep-safe|--output|--extended|--type|--stdin-filename|--secrets|--' varnel-cli example -
 expect_bash varnel-cli.bash 'yaml' varnel-cli inspect --type y
-expect_bash varnel-cli.bash '--no-ignore|--no-extended' varnel-cli check --no
+expect_bash varnel-cli.bash '--no-ignore|--no-config|--no-extended' varnel-cli check --no
 expect_bash varnel-cli.bash '--exclude|--extended' varnel-cli check --ex
+expect_bash varnel-cli.bash 'precise' varnel-cli inspect --secrets p
+expect_bash varnel-cli.bash 'type\ mismatch' varnel-cli compare --fail-on ty
+expect_bash varnel-cli.bash 'missing\ baseline\ key' varnel-cli baseline --fail-on mi
+expect_bash varnel-cli.bash 'unresolved-reference|unused-suppression' varnel-cli check --ignore un
+expect_bash varnel-cli.bash 'app.toml' varnel-cli check --config ap
 expect_bash varnel-cli.bash 'valid.json' varnel-cli inspect va
 expect_bash varnel-cli.bash 'app.toml' varnel-cli report --output ap
 expect_bash varnel-cli.bash 'app.toml' varnel-cli inspect -- ap
@@ -69,7 +74,11 @@ expect_fish varnel-cli.fish 'varnel-cli compare --filter ty' 'type mismatch'
 expect_fish varnel-cli.fish 'varnel-cli inspect va' 'valid.json'
 expect_fish varnel-cli.fish 'varnel-cli example --k' '--keep-safe'
 expect_fish varnel-cli.fish 'varnel-cli inspect --ext' '--extended'
-expect_fish varnel-cli.fish 'varnel-cli check --no' '--no-extended'
+expect_fish varnel-cli.fish 'varnel-cli check --no-e' '--no-extended'
+expect_fish varnel-cli.fish 'varnel-cli check --secrets ' 'broad|precise'
+expect_fish varnel-cli.fish 'varnel-cli compare --fail-on ty' 'type mismatch'
+expect_fish varnel-cli.fish 'varnel-cli check --select du' 'duplicate'
+expect_fish varnel-cli.fish 'varnel-cli check --no-c' '--no-config'
 expect_fish varnel-web.fish 'varnel-web --t' '--test-mode'
 
 # zsh: the file parses, and compinit gives it all three commands.

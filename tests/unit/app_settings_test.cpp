@@ -50,6 +50,22 @@ TEST_F(Preferences, UsableFileIsInForce) {
   EXPECT_TRUE(notices().empty());
 }
 
+// Files loaded after the preference changes are read with it.
+TEST_F(Preferences, SecretDetectionReadsTheFilesLoadedAfterwards) {
+  startWith(R"({"secretDetection": "precise"})");
+  test::TempFolder files;
+  const std::string env = files.write(".env", "TOKEN_TTL=3600\n");
+  app.LoadPaths({env});
+  EXPECT_FALSE((*app.snapshot()->begin())->document().Entries.front().Secret);
+  SettingsChange broad;
+  broad.SecretDetection = "broad";
+  app.SaveSettings(broad);
+  EXPECT_EQ(app.GetSettings().SecretDetection, "broad");
+  const std::string again = files.write("b/.env", "TOKEN_TTL=3600\n");
+  app.LoadPaths({again});
+  EXPECT_TRUE((*(app.snapshot()->end() - 1))->document().Entries.front().Secret);
+}
+
 TEST_F(Preferences, UnusableFilesGiveDefaultsAndOneNotice) {
   for (const std::string text : {R"({"theme": "neon"})", R"({"theme": 1})", "{", ""}) {
     test::TempFolder folder;

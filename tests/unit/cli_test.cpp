@@ -86,6 +86,83 @@ TEST(CliCompare, ExitStatus) {
   for (const auto& c : cases) EXPECT_EQ(cli(c.args).status, c.status) << c.args;
 }
 
+// "empty" and "possible secrets" describe a value; only the statuses of
+// --fail-on tell files apart, and expected differences do not count.
+TEST(CliCompare, ExitStatusAnswersWhetherTheFilesDiffer) {
+  varnel::test::TempFolder folder;
+  const std::string example = varnel::test::readFile(view("laravel.env.example"));
+  const std::string copies = folder.write("a/.env.example", example) + " " + folder.write("b/.env.example", example);
+  const std::string regions = view("region_a.yaml") + " " + view("region_b.yaml");
+  struct Case {
+    std::string args;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"compare " + copies, 0},
+      {"compare --secrets precise " + copies, 0},
+      {"compare --fail-on empty " + copies, 1},
+      {"compare --fail-on \"possible secrets\" " + copies, 1},
+      {"compare " + regions, 1},
+      {"compare --expect-different deploy.region " + regions, 1},
+      {"compare --expect-different '*.region' --expect-different deploy.replicas " + regions, 1},
+      {"compare --expect-different '*.region' --expect-different 'deploy.re*' --expect-different '*.image' " + regions,
+       0},
+      {"compare --fail-on missing " + regions, 0},
+      {"compare --fail-on missing,different " + regions, 1},
+      {"compare --fail-on missing " + view("same_a.env") + " " + fixture("broken.json"), 0},
+      {"compare --fail-on error " + view("same_a.env") + " " + fixture("broken.json"), 1},
+      {"compare --fail-on sameish " + copies, 2},
+      {"compare --fail-on " + copies, 2},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cli(c.args).status, c.status) << c.args;
+}
+
+TEST(CliCompare, ExpectedDifferencesReadExpectedInTheTable) {
+  const CliRun run = cli("compare --format text --expect-different '*.region' " + view("region_a.yaml") + " " +
+                         view("region_b.yaml"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(std::regex_search(run.out, std::regex("\\ndeploy\\.region +expected +"))) << run.out;
+  EXPECT_TRUE(std::regex_search(run.out, std::regex("\\ndeploy\\.replicas +different +"))) << run.out;
+  const CliRun json = cli("compare --expect-different '*.region' " + view("region_a.yaml") + " " + view("region_b.yaml"));
+  EXPECT_FALSE(contains(json.out, "expected")) << "the JSON rows keep the view's statuses";
+}
+
+// Every command reads with the secret detection it is given; check reads
+// precisely unless told otherwise, the others broadly.
+TEST(CliSecrets, EveryCommandTakesTheMode) {
+  varnel::test::TempFolder folder;
+  const std::string env =
+      folder.write(".env", "TOKEN_TTL=3600\nSTRIPE_KEY=sk_live_51HqLr2Kx9Pd0Vw7YtZc3Nb8Qa5Ue1Mf4Gh6Jk\n");
+  const std::string precise = "Possible secret (stripe-secret-key).";
+  struct Case {
+    std::string args;
+    bool preciseFindings;
+  };
+  const std::vector<Case> cases = {
+      {"inspect " + env, false},
+      {"inspect --secrets precise " + env, true},
+      {"report --format txt " + env, false},
+      {"report --format txt --secrets precise " + env, true},
+      {"check --format json " + env, true},
+      {"check --format json --secrets broad " + env, false},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = cli(c.args);
+    EXPECT_EQ(contains(run.out, precise), c.preciseFindings) << c.args << "\n" << run.out;
+    if (c.args.starts_with("check")) {
+      EXPECT_EQ(contains(run.out, "TOKEN_TTL"), !c.preciseFindings) << c.args;
+    }
+  }
+  EXPECT_EQ(cli("compare --secrets precise --filter \"possible secrets\" --format text " + env).out.find("TOKEN_TTL"),
+            std::string::npos);
+  EXPECT_NE(cli("compare --filter \"possible secrets\" --format text " + env).out.find("TOKEN_TTL"), std::string::npos);
+  EXPECT_EQ(cli("baseline --secrets precise --filter \"possible secrets\" --format text " + env + " " + env).out.find(
+                "TOKEN_TTL"),
+            std::string::npos);
+  EXPECT_EQ(cli("example --secrets precise " + env).status, 0);
+  EXPECT_EQ(cli("inspect --secrets loose " + env).status, 2);
+}
+
 TEST(CliCompare, PrintsEveryRowAsOnePage) {
   varnel::test::TempFolder folder;
   std::string body;
@@ -140,6 +217,14 @@ TEST(CliBaseline, ExitStatusAndRefusals) {
   for (const char* usage : {"baseline", "baseline x.env", "baseline a.env b.env c.env", "baseline --search"}) {
     EXPECT_EQ(cli(usage).status, 2) << usage;
   }
+}
+
+TEST(CliBaseline, FailOnChoosesTheStatuses) {
+  const std::string pair = view("actual.env") + " " + view("example.env");
+  EXPECT_EQ(cli("baseline " + pair).status, cli("baseline --fail-on \"missing baseline key\" " + pair).status);
+  EXPECT_EQ(cli("baseline --fail-on extra " + pair).status, 1);
+  EXPECT_EQ(cli("baseline --fail-on \"cyclic reference\" " + view("same_a.env") + " " + view("same_b.env")).status, 0);
+  EXPECT_EQ(cli("baseline --fail-on different " + pair).status, 2);
 }
 
 TEST(CliBaseline, PrintsTheHeaderAndEveryRow) {

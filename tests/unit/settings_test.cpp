@@ -89,6 +89,26 @@ TEST_F(SettingsFile, ValidationComesFirst) {
   EXPECT_FALSE(std::filesystem::exists(file()));
 }
 
+// "broad" is the default and stays out of the file, so a file of the
+// standard preferences reads as it always has.
+TEST_F(SettingsFile, SecretDetectionIsWrittenOnlyWhenPrecise) {
+  Settings s = Default();
+  EXPECT_EQ(s.SecretDetection, "broad");
+  ASSERT_EQ(store.Save(s), std::nullopt);
+  EXPECT_EQ(test::readFile(file()).find("secretDetection"), std::string::npos);
+  s.SecretDetection = "precise";
+  ASSERT_EQ(store.Save(s), std::nullopt);
+  EXPECT_NE(test::readFile(file()).find("  \"recent\": [],\n  \"secretDetection\": \"precise\"\n}"), std::string::npos)
+      << test::readFile(file());
+  EXPECT_EQ(store.Load().settings, s);
+  s.SecretDetection = "strict";
+  EXPECT_EQ(store.Save(s), "invalid secret detection");
+  writeFile(R"({"secretDetection": "loose"})");
+  EXPECT_EQ(store.Load().error, "invalid secret detection");
+  writeFile(R"({"secretDetection": true})");
+  EXPECT_EQ(store.Load().settings, Default());
+}
+
 TEST_F(SettingsFile, TolerantReading) {
   struct Case {
     std::string text;

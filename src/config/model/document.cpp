@@ -36,7 +36,8 @@ Document::Document(const Document& other)
       ExtendedReads(other.ExtendedReads),
       Entries(other.Entries),
       Diagnostics(other.Diagnostics),
-      EnvLines(other.EnvLines) {
+      EnvLines(other.EnvLines),
+      Secrets(other.Secrets) {
   for (Entry& e : Entries) {
     e.Key = texts_.copy(e.Key);
     e.Value = texts_.copy(e.Value);
@@ -71,7 +72,7 @@ void Document::Add(std::string_view key, ValueType type, std::string_view value,
   entry.Type = type;
   entry.Depth = std::int32_t(depth);
   entry.Empty = countsAsEmpty(type, value);
-  entry.Secret = !isContainer(type) && PossibleSecret(key, value);
+  MarkSecret(entry, isContainer(type) ? SecretRule::none : SecretRuleOf(key, value, Secrets));
   entry.Line = place.Line;
   entry.Column = place.Column;
   Entries.push_back(entry);
@@ -80,7 +81,12 @@ void Document::Add(std::string_view key, ValueType type, std::string_view value,
 void Document::SetValue(Entry& entry, std::string_view value) {
   entry.Value = texts_.copy(value);
   entry.Empty = countsAsEmpty(entry.Type, entry.Value);
-  entry.Secret = !isContainer(entry.Type) && PossibleSecret(entry.Key, entry.Value);
+  MarkSecret(entry, isContainer(entry.Type) ? SecretRule::none : SecretRuleOf(entry.Key, entry.Value, Secrets));
+}
+
+void Document::MarkSecret(Entry& entry, SecretRule rule) {
+  entry.Secret = rule != SecretRule::none;
+  entry.Rule = rule;
 }
 
 void Document::Issue(config::Severity severity, config::Code code, std::string_view key, std::int64_t line,

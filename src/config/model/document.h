@@ -20,6 +20,7 @@
 #include "model/failure.h"
 #include "model/generic_value.h"
 #include "model/messages.h"
+#include "model/secrets.h"
 #include "model/text_store.h"
 
 namespace varnel::config {
@@ -33,6 +34,7 @@ struct Entry {
   ValueType Type = ValueType::absent;
   bool Secret = false;
   bool Empty = false;
+  SecretRule Rule = SecretRule::none;  // why it is a possible secret; none when it is not
   std::int32_t Line = 0;    // of the key that defines it, from 1; 0 when unknown
   std::int32_t Column = 0;  // of that key's first character, in code points from 1
   bool operator==(const Entry&) const = default;
@@ -97,6 +99,8 @@ struct Document {
   std::vector<Entry> Entries;
   std::vector<Diagnostic> Diagnostics;
   std::vector<EnvLine> EnvLines;  // .env only
+  // How Add and SetValue mark possible secrets; the driver sets it first.
+  SecretDetection Secrets = SecretDetection::broad;
 
   Document() = default;
   Document(Document&&) noexcept = default;
@@ -112,6 +116,9 @@ struct Document {
 
   // Replaces an entry's value, and its Empty and Secret marks with it.
   void SetValue(Entry& entry, std::string_view value);
+
+  // Marks an entry as a possible secret for `rule`.
+  static void MarkSecret(Entry& entry, SecretRule rule);
 
   // Appends one diagnostic; an error makes the document invalid. The texts
   // are copied unless the document holds them already (an entry's key).

@@ -83,6 +83,7 @@ MessageText Text(Message message) {
     case Message::duplicateIniKey: return plain("Duplicate INI key; the final value is used for comparison.");
     case Message::empty: return plain("Empty value.");
     case Message::secret: return plain("Possible secret. Review before sharing.");
+    case Message::secretRule: return {"Possible secret (", true, "). Review before sharing."};
     case Message::summary:
       return {"", true, " normalized entries inspected. Secret detection is heuristic, not a complete security scan."};
     case Message::unreadable: return plain("File could not be read.");

@@ -64,6 +64,7 @@ enum class Message : std::uint8_t {
   duplicateIniKey,
   empty,
   secret,
+  secretRule,  // argument: the id of the precise rule that holds
   summary,  // argument: the number of entries
   unreadable,
 };

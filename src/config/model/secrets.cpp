@@ -191,4 +191,11 @@ bool PossibleSecret(std::string_view key, std::string_view value) {
   return secretKeyMatch(key) || secretValueMatch(value);
 }
 
+SecretRule SecretRuleOf(std::string_view key, std::string_view value, SecretDetection mode) {
+  if (mode == SecretDetection::precise) return PreciseSecretRule(key, value);
+  if (isBlank(value)) return SecretRule::none;
+  if (secretKeyMatch(key)) return SecretRule::credentialName;
+  return secretValueMatch(value) ? SecretRule::credentialValue : SecretRule::none;
+}
+
 }  // namespace varnel::config

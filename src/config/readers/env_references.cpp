@@ -237,7 +237,7 @@ class ReferenceDiagnosis {
       for (std::uint32_t at = from[t]; at < from[t + 1]; ++at) {
         const std::size_t referrer = referrers[at];
         if (doc_.Entries[referrer].Secret) continue;
-        doc_.Entries[referrer].Secret = true;
+        Document::MarkSecret(doc_.Entries[referrer], SecretRule::reference);
         queue.push_back(referrer);
       }
     }

@@ -60,10 +60,19 @@ void runReader(Document& doc, std::string_view text, Reading reading) {
   }
 }
 
+// Broad mode keeps its one sentence; the precise one names its rule.
+void issueSecret(Document& doc, const Entry& e) {
+  if (doc.Secrets == SecretDetection::broad) {
+    doc.Issue(Severity::warning, Code::secret, e.Key, 0, Message::secret);
+  } else {
+    doc.Issue(Severity::warning, Code::secret, e.Key, 0, Message::secretRule, Word(e.Rule));
+  }
+}
+
 void postPass(Document& doc) {
   for (const Entry& e : doc.Entries) {
     if (e.Empty) doc.Issue(Severity::warning, Code::empty, e.Key, 0, Message::empty);
-    if (e.Secret) doc.Issue(Severity::warning, Code::secret, e.Key, 0, Message::secret);
+    if (e.Secret) issueSecret(doc, e);
   }
   doc.Issue(Severity::info, Code::summary, "", 0, Message::summary, std::to_string(doc.Entries.size()));
 }
@@ -81,6 +90,7 @@ Parsed parseBytes(std::string_view path, std::string_view data, ByteBlock* owned
   doc.Path = std::string(path);
   doc.Format = options.format.empty() ? Format(path, options.extended) : options.format;
   doc.SourceBytes = std::int64_t(data.size());
+  doc.Secrets = options.secrets;
 
   if (doc.Format.empty()) {
     doc.Issue(Severity::error, Code::format, "", 0, Message::unsupportedFormat);

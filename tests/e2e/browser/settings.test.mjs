@@ -5,6 +5,7 @@ import { test } from 'node:test';
 
 import { fixture, showView, textOf, waitForChips, waitForText } from '../support/page.mjs';
 import { failReplies, holdReplies, nextArguments } from '../support/replies.mjs';
+import { envFile, tempFolder } from '../support/files.mjs';
 import { useBrowser } from '../support/workspace.mjs';
 
 const session = useBrowser();
@@ -162,7 +163,7 @@ test('a save sends only the preferences the form holds', async (t) => {
   const sent = nextArguments(page, 'SaveSettings');
   await page.click('#save-settings');
   const [record] = await sent;
-  assert.deepEqual(Object.keys(record).sort(), ['exportFormat', 'extendedReading', 'recursive', 'rememberRecent', 'theme']);
+  assert.deepEqual(Object.keys(record).sort(), ['exportFormat', 'extendedReading', 'recursive', 'rememberRecent', 'secretDetection', 'theme']);
   await waitForText(page, '#status', 'Preferences saved');
 });
 
@@ -178,4 +179,31 @@ test('Light is a choice, and the recent list follows loads while paths are remem
   await waitForChips(page, 1);
   await showView(page, 'settings', 'Settings');
   await page.waitForFunction((path) => document.querySelector('.recent button')?.dataset.recent === path, recent[0]);
+});
+
+test('secret detection is chosen here, and precise findings name their rule', async (t) => {
+  const folder = tempFolder(t);
+  const file = envFile(folder, '.env', 2, (i) =>
+    (i === 0 ? 'TOKEN_TTL=3600' : 'STRIPE_KEY=sk_live_51HqLr2Kx9Pd0Vw7YtZc3Nb8Qa5Ue1Mf4Gh6Jk'));
+  const { page, server } = await openSettings(t);
+  assert.equal(await page.locator('#secret-detection').inputValue(), 'broad');
+  assert.deepEqual(await page.locator('#secret-detection option').allTextContents(), [
+    'broad (every key that names a credential)',
+    'precise (values that look like working credentials)',
+  ]);
+  await page.selectOption('#secret-detection', 'precise');
+  await page.click('#save-settings');
+  await waitForText(page, '#status', 'Preferences saved');
+  assert.equal((await server.call('GetSettings')).secretDetection, 'precise');
+
+  await server.call('LoadPaths', [[file]]);
+  await page.reload();
+  await page.waitForSelector('.diagnostics li');
+  assert.deepEqual(await page.locator('.diagnostics li strong').allTextContents(), ['STRIPE_KEY', '']);
+  assert.match(
+    await page.locator('.diagnostics li p').first().textContent(),
+    /^Possible secret \(stripe-secret-key\)\. Review before sharing\./,
+  );
+  await showView(page, 'settings', 'Settings');
+  assert.equal(await page.locator('#secret-detection').inputValue(), 'precise');
 });

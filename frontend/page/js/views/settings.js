@@ -22,6 +22,10 @@ const themes = [
 const bounds =
   'Default scans examine only the chosen folder. Each file is bounded to 16 MiB, 100,000 entries and 64 levels of nesting; ' +
   'an import to 500 files, 250,000 entries and 128 MiB of source text in all.';
+const secretModes = [
+  ['broad', 'broad (every key that names a credential)'],
+  ['precise', 'precise (values that look like working credentials)'],
+];
 
 const limitations = [
   'Possible-secret detection uses key names and common token patterns. It can miss secrets or flag safe values. This is not a complete security scanner.',
@@ -51,6 +55,8 @@ export function renderSettings() {
     <p class="muted" id="bounds">${bounds}</p>
     <label class="toggle"><input id="extended-reading" type="checkbox"${checked(s?.extendedReading)}${off}> Extended reading</label>
     <p class="muted">Reads files as their own tools do: YAML streams, merge keys and tags, JSON with comments (tsconfig.json, .vscode) and the INI family (setup.cfg, .conf, systemd units, .editorconfig). Applies to the next import.</p>
+    <label class="field-label">Secret detection<select id="secret-detection"${off}>${optionList(secretModes, s?.secretDetection ?? 'broad')}</select></label>
+    <p class="muted">Applies to the files loaded after saving.</p>
     <button type="button" id="save-settings" class="primary"${off}>Save preferences</button>
     <h2>Recent files</h2>
     <p class="muted">Paths only. File contents and revealed values are never stored.</p>
@@ -77,6 +83,7 @@ async function saveSettings() {
     exportFormat: $('default-format').value,
     recursive: $('recursive').checked,
     extendedReading: $('extended-reading').checked,
+    secretDetection: $('secret-detection').value,
   };
   state.settings = { ...state.settings, ...form };
   await call('SaveSettings', [form]);
