@@ -32,13 +32,6 @@ MessageRequest recursiveScanQuestion() {
           "Cancel"};
 }
 
-// The preferences' part in how files are read.
-config::ParseOptions readingOf(const storage::Settings& prefs) {
-  config::ParseOptions reading;
-  reading.secrets = prefs.SecretDetection == "precise" ? config::SecretDetection::precise : config::SecretDetection::broad;
-  return reading;
-}
-
 bool isStandardInput(const std::string& collected, const ImportChoices& choices) {
   return choices.standardInput && collected == standardInputPath;
 }
@@ -146,8 +139,6 @@ std::vector<config::Summary> App::LoadPaths(const std::vector<std::string>& path
     prefs = state->prefs;
   }
   BusyGuard guard(state_);
-  // Secret detection is a preference, which the command line sets for itself.
-  choices.reading.secrets = readingOf(prefs).secrets;
 
   bool limit = false;
   const std::vector<std::string> collected = collect(paths, prefs, choices, limit);

@@ -11,6 +11,7 @@ namespace varnel::app {
 // preferences do not touch.
 inline config::ParseOptions readingOf(const storage::Settings& prefs, config::ParseOptions base = {}) {
   base.extended = prefs.ExtendedReading;
+  base.secrets = prefs.SecretDetection == "precise" ? config::SecretDetection::precise : config::SecretDetection::broad;
   return base;
 }
 
