@@ -1,5 +1,9 @@
 #include "shell/desktop/file_dialogs.h"
 
+#include <memory>
+
+#include "shell/desktop/hidden_files_shown.h"
+
 namespace varnel::shell::desktop {
 
 namespace {
@@ -34,15 +38,28 @@ std::vector<std::string> chosenPaths(GtkFileChooser* chooser) {
   return out;
 }
 
+// A dialog waiting for its answer, with hidden files shown while it is open.
+struct OpenChooser {
+  AnswerSink sink;
+  std::unique_ptr<HiddenFilesShown> hiddenFiles;
+};
+
+bool listsFilesToOpen(GtkFileChooserAction action) {
+  return action == GTK_FILE_CHOOSER_ACTION_OPEN || action == GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
+}
+
 void onResponse(GtkNativeDialog* dialog, int response, gpointer data) {
-  auto* sink = static_cast<AnswerSink*>(data);
+  auto* pending = static_cast<OpenChooser*>(data);
   DialogAnswer answer;
   if (response == GTK_RESPONSE_ACCEPT) answer.paths = chosenPaths(GTK_FILE_CHOOSER(dialog));
-  (*sink)(std::move(answer));
+  // The chooser has written its own state back by now; the user's setting is
+  // put back before the answer is handed on, which may open the next dialog.
+  pending->hiddenFiles.reset();
+  pending->sink(std::move(answer));
   g_object_unref(dialog);
 }
 
-void deleteSink(gpointer data, GClosure*) { delete static_cast<AnswerSink*>(data); }
+void deleteOpenChooser(gpointer data, GClosure*) { delete static_cast<OpenChooser*>(data); }
 
 }  // namespace
 
@@ -71,8 +88,9 @@ void showFileChooser(GtkWindow* parent, const FileRequest& request, AnswerSink s
   if (request.action == GTK_FILE_CHOOSER_ACTION_SAVE) {
     gtk_file_chooser_set_current_name(chooser, request.defaultName.c_str());
   }
-  g_signal_connect_data(dialog, "response", G_CALLBACK(onResponse), new AnswerSink(std::move(sink)), deleteSink,
-                        GConnectFlags(0));
+  auto* pending = new OpenChooser{std::move(sink), nullptr};
+  if (listsFilesToOpen(request.action)) pending->hiddenFiles = std::make_unique<HiddenFilesShown>();
+  g_signal_connect_data(dialog, "response", G_CALLBACK(onResponse), pending, deleteOpenChooser, GConnectFlags(0));
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
 
