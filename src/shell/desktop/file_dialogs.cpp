@@ -1,6 +1,7 @@
 #include "shell/desktop/file_dialogs.h"
 
 #include <memory>
+#include <utility>
 
 #include "shell/desktop/hidden_files_shown.h"
 
@@ -39,10 +40,14 @@ std::vector<std::string> chosenPaths(GtkFileChooser* chooser) {
 }
 
 // A dialog waiting for its answer, with hidden files shown while it is open.
+// Held by the dialog, and freed with it.
 struct OpenChooser {
   AnswerSink sink;
   std::unique_ptr<HiddenFilesShown> hiddenFiles;
+  bool answered = false;
 };
+
+constexpr const char* openChooserKey = "varnel-open-chooser";
 
 bool listsFilesToOpen(GtkFileChooserAction action) {
   return action == GTK_FILE_CHOOSER_ACTION_OPEN || action == GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
@@ -50,6 +55,7 @@ bool listsFilesToOpen(GtkFileChooserAction action) {
 
 void onResponse(GtkNativeDialog* dialog, int response, gpointer data) {
   auto* pending = static_cast<OpenChooser*>(data);
+  if (std::exchange(pending->answered, true)) return;
   DialogAnswer answer;
   if (response == GTK_RESPONSE_ACCEPT) answer.paths = chosenPaths(GTK_FILE_CHOOSER(dialog));
   // The chooser has written its own state back by now; the user's setting is
@@ -59,7 +65,17 @@ void onResponse(GtkNativeDialog* dialog, int response, gpointer data) {
   g_object_unref(dialog);
 }
 
-void deleteOpenChooser(gpointer data, GClosure*) { delete static_cast<OpenChooser*>(data); }
+// The window closing while the dialog is open (the program may end right
+// after) cancels it, so the user's hidden-files setting is put back all the
+// same.
+void onParentGone(GtkNativeDialog* dialog) {
+  g_object_ref(dialog);
+  gtk_native_dialog_hide(dialog);  // the chooser writes its own state back here
+  onResponse(dialog, GTK_RESPONSE_CANCEL, g_object_get_data(G_OBJECT(dialog), openChooserKey));
+  g_object_unref(dialog);
+}
+
+void deleteOpenChooser(gpointer data) { delete static_cast<OpenChooser*>(data); }
 
 }  // namespace
 
@@ -90,7 +106,9 @@ void showFileChooser(GtkWindow* parent, const FileRequest& request, AnswerSink s
   }
   auto* pending = new OpenChooser{std::move(sink), nullptr};
   if (listsFilesToOpen(request.action)) pending->hiddenFiles = std::make_unique<HiddenFilesShown>();
-  g_signal_connect_data(dialog, "response", G_CALLBACK(onResponse), pending, deleteOpenChooser, GConnectFlags(0));
+  g_object_set_data_full(G_OBJECT(dialog), openChooserKey, pending, deleteOpenChooser);
+  g_signal_connect(dialog, "response", G_CALLBACK(onResponse), pending);
+  if (parent != nullptr) g_signal_connect_object(parent, "destroy", G_CALLBACK(onParentGone), dialog, G_CONNECT_SWAPPED);
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
 

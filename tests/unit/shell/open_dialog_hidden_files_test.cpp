@@ -13,6 +13,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/desktop/file_dialogs.h"
@@ -148,7 +149,7 @@ class OpenDialogHiddenFiles : public ::testing::TestWithParam<std::tuple<DialogC
   }
 
   void TearDown() override {
-    gtk_window_destroy(parent_);
+    if (parent_ != nullptr) gtk_window_destroy(parent_);
     g_object_unref(settings_);
     fs::current_path(previous_);
     fs::remove_all(folder_);
@@ -181,6 +182,19 @@ TEST_P(OpenDialogHiddenFiles, ListsDotfilesWhileShownAndPutsTheUserSettingBack) 
   EXPECT_EQ(settingWhenAnswered, user.value) << "the user's setting is back before the answer is handed on";
   iterateUntil([] { return openChooserWindow() == nullptr; });
   EXPECT_EQ(userShowHidden(settings_), user.value) << "and stays back once the chooser is gone";
+}
+
+TEST_P(OpenDialogHiddenFiles, WindowClosedWhileOpenCancelsAndPutsTheUserSettingBack) {
+  const auto& [dialog, user] = GetParam();
+  std::optional<DialogAnswer> answer;
+  showFileChooser(parent_, dialog.request, [&](DialogAnswer given) { answer = std::move(given); });
+  ASSERT_TRUE(iterateUntil([] { return openChooserWindow() != nullptr; })) << "no chooser shown";
+
+  gtk_window_destroy(std::exchange(parent_, nullptr));
+  ASSERT_TRUE(answer.has_value()) << "the dialog answers as cancelled";
+  EXPECT_TRUE(answer->paths.empty());
+  EXPECT_TRUE(iterateUntil([] { return openChooserWindow() == nullptr; }));
+  EXPECT_EQ(userShowHidden(settings_), user.value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, OpenDialogHiddenFiles,
