@@ -39,22 +39,22 @@ std::vector<std::string> chosenPaths(GtkFileChooser* chooser) {
   return out;
 }
 
-// A dialog waiting for its answer, with hidden files shown while it is open.
-// Held by the dialog, and freed with it.
-struct OpenChooser {
+// A dialog waiting for its answer (the open dialogs with hidden files shown
+// until then), held by the dialog and freed with it.
+struct WaitingDialog {
   AnswerSink sink;
   std::unique_ptr<HiddenFilesShown> hiddenFiles;
   bool answered = false;
 };
 
-constexpr const char* openChooserKey = "varnel-open-chooser";
+constexpr const char* waitingDialogKey = "varnel-waiting-dialog";
 
 bool listsFilesToOpen(GtkFileChooserAction action) {
   return action == GTK_FILE_CHOOSER_ACTION_OPEN || action == GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
 }
 
 void onResponse(GtkNativeDialog* dialog, int response, gpointer data) {
-  auto* pending = static_cast<OpenChooser*>(data);
+  auto* pending = static_cast<WaitingDialog*>(data);
   if (std::exchange(pending->answered, true)) return;
   DialogAnswer answer;
   if (response == GTK_RESPONSE_ACCEPT) answer.paths = chosenPaths(GTK_FILE_CHOOSER(dialog));
@@ -71,11 +71,11 @@ void onResponse(GtkNativeDialog* dialog, int response, gpointer data) {
 void onParentGone(GtkNativeDialog* dialog) {
   g_object_ref(dialog);
   gtk_native_dialog_hide(dialog);  // the chooser writes its own state back here
-  onResponse(dialog, GTK_RESPONSE_CANCEL, g_object_get_data(G_OBJECT(dialog), openChooserKey));
+  onResponse(dialog, GTK_RESPONSE_CANCEL, g_object_get_data(G_OBJECT(dialog), waitingDialogKey));
   g_object_unref(dialog);
 }
 
-void deleteOpenChooser(gpointer data) { delete static_cast<OpenChooser*>(data); }
+void deleteWaitingDialog(gpointer data) { delete static_cast<WaitingDialog*>(data); }
 
 }  // namespace
 
@@ -104,9 +104,9 @@ void showFileChooser(GtkWindow* parent, const FileRequest& request, AnswerSink s
   if (request.action == GTK_FILE_CHOOSER_ACTION_SAVE) {
     gtk_file_chooser_set_current_name(chooser, request.defaultName.c_str());
   }
-  auto* pending = new OpenChooser{std::move(sink), nullptr};
+  auto* pending = new WaitingDialog{std::move(sink), nullptr};
   if (listsFilesToOpen(request.action)) pending->hiddenFiles = std::make_unique<HiddenFilesShown>();
-  g_object_set_data_full(G_OBJECT(dialog), openChooserKey, pending, deleteOpenChooser);
+  g_object_set_data_full(G_OBJECT(dialog), waitingDialogKey, pending, deleteWaitingDialog);
   g_signal_connect(dialog, "response", G_CALLBACK(onResponse), pending);
   if (parent != nullptr) g_signal_connect_object(parent, "destroy", G_CALLBACK(onParentGone), dialog, G_CONNECT_SWAPPED);
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
