@@ -108,7 +108,9 @@ void showFileChooser(GtkWindow* parent, const FileRequest& request, AnswerSink s
   if (listsFilesToOpen(request.action)) pending->hiddenFiles = std::make_unique<HiddenFilesShown>();
   g_object_set_data_full(G_OBJECT(dialog), waitingDialogKey, pending, deleteWaitingDialog);
   g_signal_connect(dialog, "response", G_CALLBACK(onResponse), pending);
-  if (parent != nullptr) g_signal_connect_object(parent, "destroy", G_CALLBACK(onParentGone), dialog, G_CONNECT_SWAPPED);
+  if (parent != nullptr) {
+    g_signal_connect_object(parent, "destroy", G_CALLBACK(onParentGone), dialog, G_CONNECT_SWAPPED);
+  }
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
 

@@ -14,8 +14,8 @@ GSettings* chooserSettings() {
   if (source == nullptr) return nullptr;
   GSettingsSchema* schema = g_settings_schema_source_lookup(source, schemaId, TRUE);
   if (schema == nullptr) return nullptr;
-  GSettings* settings = g_settings_schema_has_key(schema, showHiddenKey) ? g_settings_new_full(schema, nullptr, nullptr)
-                                                                          : nullptr;
+  GSettings* settings =
+      g_settings_schema_has_key(schema, showHiddenKey) ? g_settings_new_full(schema, nullptr, nullptr) : nullptr;
   g_settings_schema_unref(schema);
   return settings;
 }
