@@ -1,5 +1,10 @@
 #include "shell/desktop/file_dialogs.h"
 
+#include <memory>
+#include <utility>
+
+#include "shell/desktop/hidden_files_shown.h"
+
 namespace varnel::shell::desktop {
 
 namespace {
@@ -34,15 +39,43 @@ std::vector<std::string> chosenPaths(GtkFileChooser* chooser) {
   return out;
 }
 
+// A dialog waiting for its answer (the open dialogs with hidden files shown
+// until then), held by the dialog and freed with it.
+struct WaitingDialog {
+  AnswerSink sink;
+  std::unique_ptr<HiddenFilesShown> hiddenFiles;
+  bool answered = false;
+};
+
+constexpr const char* waitingDialogKey = "varnel-waiting-dialog";
+
+bool listsFilesToOpen(GtkFileChooserAction action) {
+  return action == GTK_FILE_CHOOSER_ACTION_OPEN || action == GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
+}
+
 void onResponse(GtkNativeDialog* dialog, int response, gpointer data) {
-  auto* sink = static_cast<AnswerSink*>(data);
+  auto* pending = static_cast<WaitingDialog*>(data);
+  if (std::exchange(pending->answered, true)) return;
   DialogAnswer answer;
   if (response == GTK_RESPONSE_ACCEPT) answer.paths = chosenPaths(GTK_FILE_CHOOSER(dialog));
-  (*sink)(std::move(answer));
+  // The chooser has written its own state back by now; the user's setting is
+  // put back before the answer is handed on, which may open the next dialog.
+  pending->hiddenFiles.reset();
+  pending->sink(std::move(answer));
   g_object_unref(dialog);
 }
 
-void deleteSink(gpointer data, GClosure*) { delete static_cast<AnswerSink*>(data); }
+// The window closing while the dialog is open (the program may end right
+// after) cancels it, so the user's hidden-files setting is put back all the
+// same.
+void onParentGone(GtkNativeDialog* dialog) {
+  g_object_ref(dialog);
+  gtk_native_dialog_hide(dialog);  // the chooser writes its own state back here
+  onResponse(dialog, GTK_RESPONSE_CANCEL, g_object_get_data(G_OBJECT(dialog), waitingDialogKey));
+  g_object_unref(dialog);
+}
+
+void deleteWaitingDialog(gpointer data) { delete static_cast<WaitingDialog*>(data); }
 
 }  // namespace
 
@@ -71,8 +104,13 @@ void showFileChooser(GtkWindow* parent, const FileRequest& request, AnswerSink s
   if (request.action == GTK_FILE_CHOOSER_ACTION_SAVE) {
     gtk_file_chooser_set_current_name(chooser, request.defaultName.c_str());
   }
-  g_signal_connect_data(dialog, "response", G_CALLBACK(onResponse), new AnswerSink(std::move(sink)), deleteSink,
-                        GConnectFlags(0));
+  auto* pending = new WaitingDialog{std::move(sink), nullptr};
+  if (listsFilesToOpen(request.action)) pending->hiddenFiles = std::make_unique<HiddenFilesShown>();
+  g_object_set_data_full(G_OBJECT(dialog), waitingDialogKey, pending, deleteWaitingDialog);
+  g_signal_connect(dialog, "response", G_CALLBACK(onResponse), pending);
+  if (parent != nullptr) {
+    g_signal_connect_object(parent, "destroy", G_CALLBACK(onParentGone), dialog, G_CONNECT_SWAPPED);
+  }
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
 

@@ -1,7 +1,8 @@
 // The native file choosers (GtkFileChooserNative): several files with
 // filters, one folder, and a new file to save with a default name and one
 // filter. Each is modal to the parent window and reports the chosen full
-// paths, none when cancelled. Main thread only.
+// paths, none when cancelled or when the parent window goes first. The two
+// open dialogs list hidden files (see hidden_files_shown.h). Main thread only.
 #pragma once
 
 #include <gtk/gtk.h>
