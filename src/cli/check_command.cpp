@@ -46,7 +46,8 @@ struct CheckOptions {
   unsigned jobs = pool::cores();
   TuningOptions tuning;
   std::vector<std::string> paths;
-  bool secretsGiven = false, failOnGiven = false;  // on the command line, over the repository file
+  // Given on the command line, which wins over the repository file.
+  bool secretsGiven = false, failOnGiven = false, extendedGiven = false;
 };
 
 // Why `path` cannot be read, or nothing when it can.
@@ -142,7 +143,7 @@ int check(const CheckOptions& o) {
   const std::string secrets = o.secretsGiven ? o.secrets : setup.tuning.secrets.value_or(o.secrets);
   const std::string failOn = o.failOnGiven ? o.failOn : setup.tuning.failOn.value_or(o.failOn);
   setup.reading.format = o.reading.type;
-  setup.reading.extended = o.reading.extended;
+  setup.reading.extended = o.extendedGiven ? o.reading.extended : setup.tuning.extended.value_or(o.reading.extended);
   setup.reading.secrets = secretDetection(secrets);
   if (o.baseline) {
     if (const std::optional<std::string> refused = readTemplate(*o.baseline, setup)) return refuse("check", *refused);
@@ -151,7 +152,7 @@ int check(const CheckOptions& o) {
   walking.workers = o.jobs;
   walking.gitIgnores = !o.noIgnore;
   CheckInputs inputs =
-      collectInputs(o.paths, walking, o.reading.stdinName.value_or(app::standardInputPath), o.reading.extended);
+      collectInputs(o.paths, walking, o.reading.stdinName.value_or(app::standardInputPath), setup.reading.extended);
   leaveOutExcluded(inputs, setup.tuning);
   std::optional<config::ByteBlock> stdinBytes;
   for (const CheckInput& input : inputs.files) {
@@ -252,6 +253,7 @@ Command addCheck(CLI::App& cli) {
   return {command, [o, command] {
             o->secretsGiven = command->count("--secrets") > 0;
             o->failOnGiven = command->count("--fail-on") > 0;
+            o->extendedGiven = command->count("--extended") > 0;
             return check(*o);
           }};
 }

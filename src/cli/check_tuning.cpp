@@ -72,6 +72,7 @@ CheckTuning checkTuning(const TuningOptions& options, const std::string& working
     tuning.folder = file->folder;
     tuning.secrets = file->secrets;
     tuning.failOn = file->failOn;
+    tuning.extended = file->extended;
   }
   tuning.choice.ignore = codesOf(options.ignore);
   if (!options.select.empty()) tuning.choice.select = codesOf(options.select);

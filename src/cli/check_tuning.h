@@ -1,8 +1,9 @@
 // What tunes `varnel-cli check`: the command line's --ignore, --select,
 // --config and --no-config, and the repository file they find or name
 // (repository_config.h). The command line adds its --ignore codes to the
-// file's, and its --select replaces the file's; --secrets and --fail-on, when
-// given, win over the file's secrets and fail-on.
+// file's, and its --select replaces the file's; --secrets, --fail-on and
+// --extended or --no-extended, when given, win over the file's secrets,
+// fail-on and extended.
 //
 //   const CheckTuning tuning = checkTuning(options, workingFolder);
 //   if (tuning.excluded(path)) ...
@@ -36,6 +37,7 @@ struct CheckTuning {
   std::vector<std::string> exclude;  // globs relative to `folder`
   std::string folder;                // of the repository file; empty without one
   std::optional<std::string> secrets, failOn;  // the repository file's
+  std::optional<bool> extended;                // the repository file's
 
   // Whether the file at `path` (absolute) is left out of the check.
   bool excluded(const std::string& path) const;

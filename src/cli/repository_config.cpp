@@ -46,6 +46,12 @@ std::string oneOf(const std::string& path, const toml::node& node, std::string_v
   return *text;
 }
 
+bool flag(const std::string& path, const toml::node& node, std::string_view key) {
+  const std::optional<bool> on = node.value_exact<bool>();
+  if (!on) fail(path, node.source(), std::string(key) + " must be true or false");
+  return *on;
+}
+
 PathIgnore ignoreTable(const std::string& path, const toml::node& node, const std::string& folder) {
   const toml::table* table = node.as_table();
   if (table == nullptr) fail(path, node.source(), "ignore must hold codes or tables of codes and paths");
@@ -85,6 +91,8 @@ void readKey(const std::string& path, std::string_view key, const toml::node& va
     config.secrets = oneOf(path, value, key, {"broad", "precise"});
   } else if (key == "fail-on") {
     config.failOn = oneOf(path, value, key, {"error", "warning", "never"});
+  } else if (key == "extended") {
+    config.extended = flag(path, value, key);
   } else {
     fail(path, value.source(), "unknown key \"" + std::string(key) + "\"");
   }

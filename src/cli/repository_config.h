@@ -6,6 +6,7 @@
 //   exclude = ["vendor/**"]               # paths left out of the check
 //   secrets = "precise"                   # or "broad"
 //   fail-on = "warning"                   # error, warning or never
+//   extended = false                      # the standard reading only
 //   [[ignore]]                            # codes hidden, below some paths
 //   codes = ["empty"]
 //   paths = ["charts/**"]                 # relative to this file; none: everywhere
@@ -36,6 +37,7 @@ struct RepositoryConfig {
   std::vector<std::string> select, exclude;
   std::vector<PathIgnore> ignores;
   std::optional<std::string> secrets, failOn;
+  std::optional<bool> extended;
 };
 
 // The nearest .varnel.toml from `workingFolder` (absolute) up to the

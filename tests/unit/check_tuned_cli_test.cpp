@@ -107,4 +107,16 @@ TEST(CliCheckTuned, TheRuleReachesEveryForm) {
   EXPECT_TRUE(contains(check(folder.path(), ".env").out, "Possible secret (stripe-secret-key)."));
 }
 
+TEST(CliCheckTuned, TheRepositoryFileChoosesTheReading) {
+  varnel::test::TempFolder root;
+  root.write(".git/HEAD", "ref: refs/heads/main\n");
+  root.write("all.yaml", "a: 1\n---\nb: 2\n");
+  EXPECT_EQ(check(root.path(), "all.yaml").status, 0) << "check reads extended by default";
+  root.write(".varnel.toml", "extended = false\n");
+  CliRun run = check(root.path(), "all.yaml");
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_TRUE(contains(run.out, "Multiple YAML documents are unsupported.")) << run.out;
+  EXPECT_EQ(check(root.path(), "--extended all.yaml").status, 0) << "the command line wins";
+}
+
 }  // namespace

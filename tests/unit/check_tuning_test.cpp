@@ -73,6 +73,7 @@ TEST(RepositoryConfig, ReadsEveryChoice) {
                                       "exclude = [\"vendor/**\"]\n"
                                       "secrets = \"broad\"\n"
                                       "fail-on = \"warning\"\n"
+                                      "extended = false\n"
                                       "[[ignore]]\n"
                                       "paths = [\"charts/**\"]\n"
                                       "codes = [\"empty\"]\n");
@@ -81,6 +82,7 @@ TEST(RepositoryConfig, ReadsEveryChoice) {
   EXPECT_EQ(c.exclude, std::vector<std::string>{"vendor/**"});
   EXPECT_EQ(c.secrets, "broad");
   EXPECT_EQ(c.failOn, "warning");
+  EXPECT_EQ(c.extended, false);
   ASSERT_EQ(c.ignores.size(), 1u);
   EXPECT_EQ(c.ignores[0].paths, std::vector<std::string>{"charts/**"});
   EXPECT_EQ(c.ignores[0].codes, std::vector<std::string>{"empty"});
@@ -103,6 +105,7 @@ TEST(RepositoryConfig, AMalformedFileNamesItsLine) {
       {"[[ignore]]\ncodes = [\"emptiness\"]\n", "2: unknown finding code \"emptiness\""},
       {"[[ignore]]\npaths = [\"a/**\"]\n", "1: [[ignore]] needs codes"},
       {"exclude = \"vendor\"\n", "1: exclude must be a list of strings"},
+      {"\nextended = \"no\"\n", "2: extended must be true or false"},
       {"select = [\n", "1: Error while parsing array"},
   };
   for (const Case& c : cases) {
