@@ -13,6 +13,10 @@ namespace varnel::app {
 
 namespace {
 
+std::string noConfigurationFiles(const std::string& folder) {
+  return "No configuration files in " + absolutePath(folder).value_or(folder) + ".";
+}
+
 std::string progress(std::size_t position, std::size_t count) {
   return "Imported " + std::to_string(position) + " / " + std::to_string(count) + " files";
 }
@@ -31,7 +35,8 @@ MessageRequest recursiveScanQuestion() {
 std::vector<std::string> App::collect(const std::vector<std::string>& given, const storage::Settings& prefs,
                                       bool& limit) {
   Collection collection;
-  for (const std::string& path : given) {
+  for (const std::string& typed : given) {
+    const std::string path = homeExpanded(typed);
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
       collection.paths.push_back(path);  // reading it gives the unreadable-file document
@@ -46,7 +51,9 @@ std::vector<std::string> App::collect(const std::vector<std::string>& given, con
         }
         if (answer != "Scan") continue;
       }
+      const std::size_t before = collection.paths.size();
       walkFolder(path, prefs.Recursive, collection);
+      if (collection.paths.size() == before && !collection.limit) emit("notice", noConfigurationFiles(path));
     } else {
       collection.paths.push_back(path);
     }

@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <nettle/sha2.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 
 #include "model/limits.h"
@@ -16,6 +18,23 @@
 namespace varnel::app {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+std::string homeFolder() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+  const passwd* user = ::getpwuid(::getuid());
+  return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
+}
+
+}  // namespace
+
+std::string homeExpanded(const std::string& path) {
+  if (!path.starts_with("~/")) return path;
+  const std::string home = homeFolder();
+  if (home.empty()) return path;
+  return (fs::path(home) / path.substr(2)).string();
+}
 
 std::optional<std::string> absolutePath(std::string_view path) {
   std::error_code ec;

@@ -11,6 +11,10 @@
 
 namespace varnel::app {
 
+// A path as a user types it: "~/" at its start stands for the home folder
+// (from HOME, else the user database); any other path is returned as it is.
+std::string homeExpanded(const std::string& path);
+
 // The absolute, lexically cleaned form of `path` (relative paths are taken
 // against the working folder); nullopt when it cannot be computed.
 std::optional<std::string> absolutePath(std::string_view path);

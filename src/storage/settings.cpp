@@ -220,7 +220,7 @@ Error replaceFile(const std::string& path, const std::string& text) {
 Settings Default() { return Settings{}; }
 
 Error Validate(const Settings& s) {
-  if (s.Theme != "dark" && s.Theme != "system") return "invalid theme";
+  if (s.Theme != "dark" && s.Theme != "light" && s.Theme != "system") return "invalid theme";
   if (s.ExportFormat != "html" && s.ExportFormat != "json" && s.ExportFormat != "txt") return "invalid export format";
   return std::nullopt;
 }

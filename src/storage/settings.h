@@ -20,7 +20,7 @@
 namespace varnel::storage {
 
 struct Settings {
-  std::string Theme = "dark";  // "dark" or "system"
+  std::string Theme = "dark";  // "dark", "light" or "system"
   bool MaskSensitive = true;   // always true once loaded or saved
   bool RememberRecent = false;
   std::string ExportFormat = "html";  // "html", "json" or "txt"

@@ -41,6 +41,7 @@ const steps = [
   }],
   ['baseline', async (page) => {
     await page.click('nav [data-mode="baseline"]');
+    await page.waitForSelector('#actual-file');
     const ids = await page.$$eval('#actual-file option', (options) => options.map((o) => o.value));
     await page.selectOption('#actual-file', ids[1]);
     await page.selectOption('#baseline-file', ids[2]);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -65,6 +66,45 @@ TEST_F(Import, FilesGetAbsolutePathsIdsAndProgress) {
   EXPECT_EQ(list[0].ID.size(), 16u);
   EXPECT_NE(list[0].ID, list[1].ID);
   EXPECT_EQ(noticeTexts(shell, "progress"), (Strings{"Imported 1 / 2 files", "Imported 2 / 2 files"}));
+}
+
+// HOME is this test's own folder while it runs.
+class HomeFolder {
+ public:
+  explicit HomeFolder(const std::string& home) {
+    if (const char* was = std::getenv("HOME")) saved_ = was;
+    ::setenv("HOME", home.c_str(), 1);
+  }
+  ~HomeFolder() {
+    if (saved_) ::setenv("HOME", saved_->c_str(), 1);
+    else ::unsetenv("HOME");
+  }
+  HomeFolder(const HomeFolder&) = delete;
+  HomeFolder& operator=(const HomeFolder&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+TEST_F(Import, TildeSlashIsTheHomeFolder) {
+  files.write("webapp/.env", "A=1\n");
+  files.write("webapp/app.json", "{}");
+  const HomeFolder home(files.path());
+  const auto list = app.LoadPaths({"~/webapp/.env", "~/webapp"});
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].Path, files / "webapp/.env");
+  EXPECT_TRUE(list[0].Valid);
+  EXPECT_EQ(list[1].Path, files / "webapp/app.json");
+  EXPECT_EQ(homeExpanded("~user/x"), "~user/x") << "only the user's own home";
+  EXPECT_EQ(homeExpanded("a/~/b"), "a/~/b");
+}
+
+TEST_F(Import, FolderWithoutConfigurationFilesSaysSo) {
+  files.write("empty/notes.txt", "x");
+  files.write("full/a.env", "A=1\n");
+  const auto list = app.LoadPaths({files / "empty", files / "full"});
+  EXPECT_EQ(names(list), Strings{"a.env"});
+  EXPECT_EQ(noticeTexts(shell), Strings{"No configuration files in " + (files / "empty") + "."});
 }
 
 TEST_F(Import, MissingPathBecomesUnreadableDocument) {

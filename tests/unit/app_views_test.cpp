@@ -205,7 +205,7 @@ TEST_F(BoundViews, JsonFormsKeepTheirKeyOrder) {
   const Json view = Json::parse(call("Inspect", "[\"" + actual + "\", {}]").payload);
   EXPECT_EQ(keysOf(view), (Strings{"summary", "entries", "diagnostics", "diagnosticsTotal", "total", "page", "pages"}));
   EXPECT_EQ(keysOf(view["summary"]),
-            (Strings{"id", "name", "path", "format", "valid", "keys", "errors", "warnings", "empty", "secrets"}));
+            (Strings{"id", "name", "path", "format", "valid", "keys", "errors", "warnings", "empty", "secrets", "failure"}));
   EXPECT_EQ(keysOf(view["entries"][0]), (Strings{"key", "type", "value", "secret", "empty", "depth", "line"}));
   EXPECT_EQ(view["entries"][0]["line"], 1);
 

@@ -58,7 +58,7 @@ TEST(JsonWriter, DocumentKeyOrderAndOptionalReference) {
   writeJson(w, doc.Summary("0123456789abcdef"));
   EXPECT_EQ(out,
             "{\"id\":\"0123456789abcdef\",\"name\":\"a.env\",\"path\":\"/x/a.env\",\"format\":\"env\",\"valid\":true,"
-            "\"keys\":1,\"errors\":0,\"warnings\":1,\"empty\":0,\"secrets\":0}");
+            "\"keys\":1,\"errors\":0,\"warnings\":1,\"empty\":0,\"secrets\":0,\"failure\":\"\"}");
 
   // The indented form carries the line too; a comparison's cell does not.
   std::string indented;

@@ -239,7 +239,7 @@ TEST(ReportHtml, WholeReport) {
             "report. Comparison excludes invalid files.</p><p>Values included: false</p>"
             "<h2>Comparison</h2>"
             "<table><tr><th>Key</th><th>Status</th><th>Missing in</th></tr>"
-            "<tr><td><code>TOKEN</code></td><td>missing · possible secrets · </td><td>File 2: b.env · </td></tr>"
+            "<tr><td><code>TOKEN</code></td><td>missing · possible secrets</td><td>File 2: b.env</td></tr>"
             "</table>"
             "<h2>a.env (env)</h2><p>Syntax valid: true</p><ul>"
             "<li>warning · TOKEN · line 0 · Possible secret. Review before sharing.</li>"

@@ -70,6 +70,15 @@ TEST_F(SettingsFile, SaveNormalisesOnlyWhatIsWritten) {
   EXPECT_TRUE(store.Load().settings.Recent.empty());
 }
 
+TEST_F(SettingsFile, EveryThemeOfTheFormIsKept) {
+  for (const std::string theme : {"dark", "light", "system"}) {
+    Settings s = Default();
+    s.Theme = theme;
+    ASSERT_EQ(store.Save(s), std::nullopt) << theme;
+    EXPECT_EQ(store.Load().settings.Theme, theme);
+  }
+}
+
 TEST_F(SettingsFile, ValidationComesFirst) {
   Settings s = Default();
   s.Theme = "Dark";

@@ -1,5 +1,6 @@
 // The busy guard: actions that change something run one at a time; one
 // started meanwhile is dropped without a message.
+import { resumeFocus } from './focus.js';
 import { $, failureText } from './format.js';
 import { setNotice, setStatus } from './notices.js';
 import { superseded } from './replies.js';
@@ -14,6 +15,7 @@ export function setBusy(on) {
   $('reload-all').disabled = on || none;
   $('export').disabled = on || none;
   $('content').setAttribute('aria-busy', String(on));
+  if (!on) resumeFocus();
 }
 
 export function showFailure(error) {

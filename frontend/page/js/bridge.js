@@ -2,7 +2,8 @@
 // The desktop window offers script message handlers; varnel-web offers HTTP
 // calls and an event stream. Both give call(op, args) → promise of the result
 // (rejected with the backend's error text as a plain string), events by name,
-// dropped files as full paths, and listen() once subscribed.
+// dropped files as full paths, listen() once subscribed, and whether native
+// pickers exist.
 
 function listenerTable() {
   const table = new Map();
@@ -35,6 +36,7 @@ function desktopChannel(handlers) {
     listen() {
       handlers.varnelReady.postMessage('ready');
     },
+    pickers: () => true,
   };
 }
 
@@ -48,6 +50,9 @@ function httpChannel() {
   const stream = new EventSource(`/api/events?token=${encodeURIComponent(token)}`);
   let seen = 0;
   let waiting = [];
+  // Only varnel-web in test mode answers pickers (from the tests' script);
+  // every reply says whether it does.
+  let scriptedPickers = false;
 
   const advance = (seq) => {
     seen = Math.max(seen, seq);
@@ -73,9 +78,13 @@ function httpChannel() {
   stream.onerror = () => {
     if (stream.readyState === EventSource.CLOSED) advance(Infinity);
   };
-  // A browser gives the page no full paths of dropped files; the drop is
-  // only kept from opening the file in place of the page.
-  for (const type of ['dragover', 'drop']) window.addEventListener(type, (event) => event.preventDefault());
+  // A browser gives the page no full paths of dropped files: the drop is
+  // kept from opening the file in place of the page, and refused aloud.
+  window.addEventListener('dragover', (event) => event.preventDefault());
+  window.addEventListener('drop', (event) => {
+    event.preventDefault();
+    listeners.dispatch('drop-refused', '');
+  });
 
   return {
     async call(op, args) {
@@ -85,12 +94,14 @@ function httpChannel() {
         body: JSON.stringify(args),
       });
       const text = await response.text();
+      scriptedPickers = response.headers.has('X-Varnel-Pickers');
       await eventsUpTo(Number(response.headers.get('X-Varnel-Events') ?? 0));
       if (!response.ok) throw text;
       return JSON.parse(text);
     },
     on: listeners.add,
     listen() {}, // the open stream is the subscription
+    pickers: () => scriptedPickers,
   };
 }
 
@@ -104,6 +115,13 @@ export const call = (op, args = []) => channel.call(op, args);
 export const onEvent = (name, handler) => channel.on(name, handler);
 
 export const onDrop = (handler) => channel.on('drop', (text) => handler(JSON.parse(text)));
+
+// Called for a drop the shell cannot pass on (a browser gives no paths).
+export const onDropRefused = (handler) => channel.on('drop-refused', handler);
+
+// Whether the shell has pickers and passes on dropped files: the desktop
+// window does, a browser does not; known from the first reply on.
+export const nativeDialogs = () => channel.pickers();
 
 // Tells the shell the page listens, once every handler is in place.
 export const listen = () => channel.listen();

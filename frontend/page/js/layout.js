@@ -92,6 +92,7 @@ export function layout() {
       <h2 id="dialog-title"></h2>
       <button type="button" id="dialog-close" aria-label="Close preview">✕</button>
     </div>
+    <div id="dialog-notice" class="notice" role="alert" hidden></div>
     <div id="dialog-controls" class="dialog-controls"></div>
     <pre id="preview" tabindex="0"></pre>
     <div class="dialog-actions">

@@ -1,22 +1,28 @@
 // The page's start: the layout, the page-wide handlers, the subscriptions,
 // then the preferences and the loaded files fetched from the backend.
 import { runAction } from './actions.js';
-import { call, listen, onDrop, onEvent } from './bridge.js';
+import { call, listen, onDrop, onDropRefused, onEvent } from './bridge.js';
 import { wireDifferenceButtons } from './compare_steps.js';
 import { wireCopyButtons } from './copy.js';
 import { runPendingSave, wireDialog } from './dialogs/dialog.js';
 import { openExportDialog } from './dialogs/export.js';
 import { openLoadDialog } from './dialogs/load.js';
 import { setReveal } from './dialogs/reveal.js';
+import { trackFocus } from './focus.js';
 import { $, failureText } from './format.js';
 import { layout } from './layout.js';
+import { loadFrom } from './loading.js';
 import { setNotice, setStatus } from './notices.js';
-import { render } from './render.js';
+import { loadSettings } from './preferences.js';
+import { onContentKey, render } from './render.js';
 import { answer, superseded, ticket } from './replies.js';
 import { wireShortcuts } from './shortcuts.js';
-import { firstId, state } from './state.js';
-import { applyFilesFrom, followFileChange, onFileListClick, reloadAll, renderFileList } from './views/files.js';
-import { loadSettings } from './views/settings.js';
+import { state } from './state.js';
+import {
+  applyFilesFrom, chooseFiles, followFileChange, onFileListClick, onFileListKey, reloadAll, renderFileList,
+} from './views/files.js';
+
+const dropRefused = 'Dropped files cannot be loaded in browser mode. Add them by typing their full paths.';
 
 const searchDelay = 180;
 let searchTimer = 0;
@@ -54,6 +60,8 @@ function attachHandlers() {
     }),
   );
   $('file-list').addEventListener('click', onFileListClick);
+  $('file-list').addEventListener('keydown', onFileListKey);
+  $('content').addEventListener('keydown', onContentKey);
   $('search').addEventListener('input', onSearchInput);
   $('filter').addEventListener('change', () => {
     state.filter = $('filter').value;
@@ -74,7 +82,8 @@ function subscribe() {
   onEvent('progress', setStatus);
   onEvent('notice', setNotice);
   onEvent('files', followFileChange);
-  onDrop((paths) => runAction(() => applyFilesFrom(call('LoadPaths', [paths]))));
+  onDrop((paths) => runAction(() => loadFrom(call('LoadPaths', [paths]))));
+  onDropRefused(() => setNotice(dropRefused));
   listen();
 }
 
@@ -82,12 +91,13 @@ function subscribe() {
 // wait for the preferences, and the Settings view waits for them itself.
 async function start() {
   $('app').innerHTML = layout();
+  trackFocus();
   attachHandlers();
   subscribe();
   loadSettings().catch((error) => superseded(error) || setNotice(failureText(error)));
   try {
     state.files = await answer(ticket('files'), call('Files'));
-    state.selectedId = firstId(state.files);
+    chooseFiles(state.files);
     renderFileList();
     await render();
   } catch (error) {

@@ -8,7 +8,9 @@ import { filtersOn, titles, toolModes } from './layout.js';
 import { setNotice } from './notices.js';
 import { drawWith } from './redraw.js';
 import { superseded, ticket } from './replies.js';
+import { holdTabStop, rove } from './roving.js';
 import { state } from './state.js';
+import { applyTheme } from './theme.js';
 import { renderBaseline } from './views/baseline.js';
 import { renderCompare } from './views/compare.js';
 import { renderGenerate } from './views/generate.js';
@@ -42,8 +44,41 @@ function drawn() {
   $('content').scrollTop = 0;
 }
 
+// A table's body rows are one Tab stop, its first row; arrow keys move
+// between the rows.
+const bodyRows = (table) => [...table.querySelectorAll(':scope > tbody > tr')];
+
+function focusableRows() {
+  for (const table of $('content').querySelectorAll('table')) {
+    const rows = bodyRows(table);
+    holdTabStop(rows, rows[0]);
+  }
+}
+
+export function onContentKey(event) {
+  const row = event.target.closest?.('tbody > tr');
+  if (!row || row !== event.target) return;
+  rove(event, bodyRows(row.closest('table')), { forward: ['ArrowDown'], back: ['ArrowUp'] });
+}
+
+// A control of the view that had focus (a paging button) has it again in
+// the view drawn in its place.
+function keepFocus(id) {
+  const again = id ? document.getElementById(id) : null;
+  if (again && !again.disabled && $('content').contains(again)) again.focus();
+}
+
+function drawnView(focusedId) {
+  focusableRows();
+  keepFocus(focusedId);
+  drawn();
+}
+
 export async function render() {
   const view = ticket('view');
+  const focused = $('content').contains(document.activeElement) ? document.activeElement.id : '';
+  // A theme picked in Settings and not saved is left with the view.
+  if (state.mode !== 'settings') applyTheme();
 
   $('title').textContent = titles[state.mode];
   for (const button of document.querySelectorAll('nav [data-mode]')) {
@@ -71,7 +106,7 @@ export async function render() {
   };
   try {
     await viewBuilders[state.mode](query, view);
-    drawn();
+    drawnView(focused);
   } catch (error) {
     if (superseded(error) || !view.current()) return;
     setNotice(failureText(error));

@@ -106,7 +106,7 @@ Entry Visible(const Entry& entry, bool reveal) {
 }
 
 config::Summary Document::Summary(std::string id) const {
-  config::Summary s{std::move(id), Name, Path, Format, Valid, std::int64_t(Entries.size()), 0, 0, 0, 0};
+  config::Summary s{std::move(id), Name, Path, Format, Valid, std::int64_t(Entries.size()), 0, 0, 0, 0, FailureOf(*this)};
   for (const Diagnostic& d : Diagnostics) {
     if (d.Severity == Severity::error) ++s.Errors;
     if (d.Severity == Severity::warning) ++s.Warnings;

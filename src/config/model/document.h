@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/failure.h"
 #include "model/generic_value.h"
 #include "model/messages.h"
 #include "model/text_store.h"
@@ -64,6 +65,7 @@ struct Summary {
   std::string ID, Name, Path, Format;
   bool Valid = true;
   std::int64_t Keys = 0, Errors = 0, Warnings = 0, Empty = 0, Secrets = 0;
+  config::Failure Failure = config::Failure::none;
   bool operator==(const Summary&) const = default;
 };
 

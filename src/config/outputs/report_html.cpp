@@ -82,10 +82,13 @@ void writeHeader(const Report& r, std::string& out) {
 }
 
 // Each text followed by the separator, the last one too.
+// The texts with a dot between each two, none after the last.
 void dotted(std::string& out, const std::vector<std::string>& texts) {
+  std::string_view separator;
   for (const std::string& t : texts) {
+    out += separator;
     text(out, t);
-    out += dot;
+    separator = dot;
   }
 }
 

@@ -104,6 +104,7 @@ Summary summaryOf(const IndexedDocument& d) {
   s.Warnings = d.index.warnings;
   s.Empty = d.index.empty;
   s.Secrets = d.index.secrets;
+  s.Failure = FailureOf(d.doc);
   return s;
 }
 

@@ -80,6 +80,7 @@ void writeJson(JsonWriter& w, const config::Summary& s) {
       .member("warnings", s.Warnings)
       .member("empty", s.Empty)
       .member("secrets", s.Secrets)
+      .member("failure", Word(s.Failure))
       .endObject();
 }
 

@@ -58,9 +58,11 @@ gint onLocalOptions(GApplication*, GVariantDict* options, gpointer) {
     showStartupError(*failure);
     return 0;
   }
+  // Without a display there is no window to close: the failure is the exit
+  // status, and the message names the way to use Varnel all the same.
   if (!gtk_init_check() || gdk_display_get_default() == nullptr) {
-    showStartupError("no display could be opened");
-    return 0;
+    showStartupError("no display could be opened; run varnel-web to use Varnel in a browser");
+    return 1;
   }
   return -1;
 }

@@ -245,6 +245,7 @@ Response Server::Impl::call(const std::string& name, const Request& request) {
   Response response = result.ok ? reply(http::status::ok, result.payload, jsonType)
                                 : refusal(http::status::unprocessable_entity, result.payload);
   response.set("X-Varnel-Events", std::to_string(hub.published()));
+  if (shell.testMode()) response.set("X-Varnel-Pickers", "scripted");
   return response;
 }
 

@@ -4,7 +4,8 @@
 // once their head is in and before their body is read; addresses are in
 // routes.h. Events reach the page as server-sent events; each call's reply
 // says, in its X-Varnel-Events header, how many events had been published
-// when it finished.
+// when it finished; in test mode X-Varnel-Pickers says that pickers are
+// answered (from the tests' script).
 //
 // One thread carries every connection and event stream without blocking;
 // a small fixed set of workers runs the bound calls. What clients are

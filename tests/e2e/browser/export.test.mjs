@@ -149,7 +149,20 @@ test('in the Baseline view the dialog exports the chosen pair', async (t) => {
 test('in the Baseline view without a pair no dialog opens', async (t) => {
   const { page } = await session.open(t, { files });
   await showView(page, 'baseline', 'Compare against baseline');
+  await page.selectOption('#actual-file', '');
+  await page.waitForFunction(() => document.getElementById('actual-file')?.value === '');
   await page.click('#export');
   await waitForText(page, '#notice', 'choose both a loaded actual file and a baseline');
   assert.equal(await page.locator('#dialog').isHidden(), true);
+});
+
+test('the HTML report ends no status or Missing in list with a dot', async (t) => {
+  const { page } = await session.open(t, { files, settingsFile: settingsFile('html') });
+  await openExport(page, 'Export HTML report');
+  const html = await textOf(page, '#preview');
+  const cells = [...html.matchAll(/<tr><td><code>[^<]*<\/code><\/td><td>([^<]*)<\/td><td>([^<]*)<\/td><\/tr>/g)];
+  assert.ok(cells.some(([, status, missing]) => status.includes(' · ') || missing !== ''), 'the report lists findings');
+  for (const [row, status, missing] of cells) {
+    assert.ok(!status.endsWith(' · ') && !missing.endsWith(' · '), row);
+  }
 });

@@ -1,8 +1,11 @@
 // Loading files: typed paths, the pickers of the load dialog, dropped files,
 // and the file list with its counts.
 import assert from 'node:assert/strict';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { test } from 'node:test';
 
+import { tempFolder } from '../support/files.mjs';
 import { chipNames, fixture, recordStatus, textOf, waitForChips, waitForText } from '../support/page.mjs';
 import { useBrowser } from '../support/workspace.mjs';
 
@@ -119,4 +122,26 @@ test('loading a file again adds nothing', async (t) => {
   await typePaths(page, fixture('valid.json'));
   await waitForText(page, '#status', 'Files loaded');
   assert.deepEqual(await chipNames(page), ['valid.json']);
+});
+
+test('a typed path starting with ~/ is in the home folder', async (t) => {
+  const home = tempFolder(t);
+  mkdirSync(join(home, 'webapp'));
+  writeFileSync(join(home, 'webapp/.env'), 'A=1\n');
+  const { page } = await session.open(t, { home });
+  await typePaths(page, '~/webapp/.env');
+  await waitForChips(page, 1);
+  assert.equal(await page.locator('.file-select').getAttribute('title'), join(home, 'webapp/.env'));
+  assert.match(await textOf(page, '.file-chip small'), /Valid syntax$/);
+});
+
+test('a typed folder without configuration files says so', async (t) => {
+  const folder = tempFolder(t);
+  writeFileSync(join(folder, 'notes.txt'), 'nothing to load\n');
+  const { page } = await session.open(t);
+  await page.click('#add-folder');
+  await page.fill('#load-paths', folder);
+  await page.click('#dialog-save');
+  await waitForText(page, '#notice', `No configuration files in ${folder}.`);
+  assert.deepEqual(await chipNames(page), []);
 });

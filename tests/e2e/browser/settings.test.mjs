@@ -38,13 +38,14 @@ test('the form shows the preferences in force, the recent paths and the notes', 
   assert.match(await textOf(page, '.settings'), /This is not a complete security scanner\./);
 });
 
-test('saved preferences are read back, and only saving changes the theme', async (t) => {
+test('saved preferences are read back, and the theme shows at once but is kept only by saving', async (t) => {
   const { page, server } = await openSettings(t);
   assert.deepEqual(await form(page), { theme: 'dark', mask: true, remember: false, format: 'html', recursive: false });
   assert.equal(await textOf(page, '.recent'), 'No recent paths saved.');
 
   await page.selectOption('#theme', 'system');
-  assert.equal(await theme(page), 'dark', 'the select alone changes nothing');
+  assert.equal(await theme(page), 'system', 'the look follows the select at once');
+  assert.equal((await server.call('GetSettings')).theme, 'dark', 'the select alone saves nothing');
   await page.check('#remember');
   await page.selectOption('#default-format', 'txt');
   await page.check('#recursive');
@@ -163,4 +164,18 @@ test('a save sends only the preferences the form holds', async (t) => {
   const [record] = await sent;
   assert.deepEqual(Object.keys(record).sort(), ['exportFormat', 'recursive', 'rememberRecent', 'theme']);
   await waitForText(page, '#status', 'Preferences saved');
+});
+
+test('Light is a choice, and the recent list follows loads while paths are remembered', async (t) => {
+  const { page } = await openSettings(t, { settingsFile: JSON.stringify({ rememberRecent: true }) });
+  assert.deepEqual(await page.locator('#theme option').allTextContents(), ['Dark', 'Light', 'System']);
+  await page.selectOption('#theme', 'light');
+  await page.waitForFunction(() => getComputedStyle(document.body).backgroundColor === 'rgb(245, 247, 250)');
+
+  await page.click('#add-files');
+  await page.fill('#load-paths', recent[0]);
+  await page.click('#dialog-save');
+  await waitForChips(page, 1);
+  await showView(page, 'settings', 'Settings');
+  await page.waitForFunction((path) => document.querySelector('.recent button')?.dataset.recent === path, recent[0]);
 });

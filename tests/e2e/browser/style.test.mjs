@@ -24,6 +24,8 @@ for (const [theme, scheme, expected] of [
     const { page } = await session.open(t, { settingsFile: themed(theme) });
     await page.emulateMedia({ colorScheme: scheme });
     await page.waitForFunction((x) => document.documentElement.dataset.theme === x, theme);
+    // The page follows a change of the system's preference as it is told of it.
+    await page.waitForFunction((x) => getComputedStyle(document.body).backgroundColor === x, expected).catch(() => {});
     assert.equal(await background(page), expected);
     const colorScheme = await page.evaluate(() => getComputedStyle(document.documentElement).colorScheme);
     assert.equal(colorScheme, expected === light ? 'light' : 'dark');
@@ -170,4 +172,33 @@ test('a view switched to starts at its top, not where the last one was scrolled'
   await showView(page, 'compare', 'Compare configurations');
   await waitForView(page, '#transpose');
   assert.equal(await page.$eval('#content', (c) => c.scrollTop), 0);
+});
+
+test('the theme "light" looks light whatever the system says', async (t) => {
+  const { page } = await session.open(t, { settingsFile: themed('light') });
+  await page.emulateMedia({ colorScheme: 'dark' });
+  await page.waitForFunction(() => document.documentElement.dataset.theme === 'light');
+  assert.equal(await background(page), light);
+  assert.equal(await page.evaluate(() => getComputedStyle(document.documentElement).colorScheme), 'light');
+});
+
+test('the light look has its own missing cells and an invalid badge apart from a valid one', async (t) => {
+  const { page } = await session.open(t, {
+    settingsFile: themed('light'),
+    files: [fixture('ui/.env'), fixture('ui/staging.json'), fixture('ui/broken.yaml')],
+  });
+  await showView(page, 'compare', 'Compare configurations');
+  await waitForView(page, '.missing-cell');
+  const look = await page.evaluate(() => {
+    const style = (selector) => getComputedStyle(document.querySelector(selector));
+    return {
+      missing: style('.missing-cell').backgroundColor,
+      valid: style('.file-type:not(.invalid)').backgroundColor,
+      invalid: style('.file-type.invalid').backgroundColor,
+      invalidText: style('.file-type.invalid').color,
+    };
+  });
+  assert.notEqual(look.missing, 'rgb(50, 41, 37)', 'not the dark look brown');
+  assert.notEqual(look.invalid, look.valid);
+  assert.equal(look.invalidText, 'rgb(166, 35, 52)');
 });

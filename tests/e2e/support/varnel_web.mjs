@@ -8,15 +8,17 @@ import { start, stop, waitFor } from './processes.mjs';
 
 const binary = process.env.VARNEL_WEB ?? '../../build/src/shell/web/varnel-web';
 
-// `settingsFile` is written as the settings file before the server starts.
-export async function startVarnelWeb({ settingsFile } = {}) {
+// `settingsFile` is written as the settings file before the server starts;
+// `testMode` false starts it as users do, without pickers or the test API;
+// `home` is its HOME.
+export async function startVarnelWeb({ settingsFile, testMode = true, home } = {}) {
   const config = mkdtempSync(join(tmpdir(), 'varnel-e2e-config-'));
   const settingsPath = join(config, 'KESTRAVEN/Varnel/settings.json');
   if (settingsFile !== undefined) {
     mkdirSync(join(config, 'KESTRAVEN/Varnel'), { recursive: true });
     writeFileSync(settingsPath, settingsFile);
   }
-  const child = start(binary, ['--test-mode'], { env: { ...process.env, XDG_CONFIG_HOME: config } });
+  const child = start(binary, testMode ? ['--test-mode'] : [], { env: { ...process.env, XDG_CONFIG_HOME: config, ...(home ? { HOME: home } : {}) } });
   const url = await waitFor('the address of varnel-web', () => child.output.match(/http:\/\/127\.0\.0\.1:\d+\/#token=[0-9a-f]+/)?.[0]);
   const origin = new URL(url).origin;
   const token = new URL(url).hash.replace('#token=', '');

@@ -15,8 +15,8 @@ export function useBrowser() {
 
   // Starts a server (with `files` already loaded) and opens the page on it;
   // `prepare(page)` runs before the page loads.
-  shared.open = async (t, { files = [], settingsFile, prepare } = {}) => {
-    const server = await startVarnelWeb({ settingsFile });
+  shared.open = async (t, { files = [], settingsFile, prepare, testMode, home } = {}) => {
+    const server = await startVarnelWeb({ settingsFile, testMode, home });
     if (files.length) await server.call('LoadPaths', [files]);
     const page = await shared.browser.open(server.url, prepare);
     t.after(async () => {

@@ -1,7 +1,10 @@
 // The one modal dialog: opening it with a title, a preview, controls and a
 // save action; closing it by any way; and its primary button. Each opening
 // is a "dialog" generation: closing or reopening it makes every answer still
-// on its way to the old one stale.
+// on its way to the old one stale. It opens with focus on its primary field
+// (marked data-primary) or else its primary button, Ctrl+Enter runs that
+// button, and closing gives focus back to what had it.
+import { focusBeforeDialog, returnFocus } from '../focus.js';
 import { $ } from '../format.js';
 import { setStatus } from '../notices.js';
 import { retire, standing } from '../replies.js';
@@ -10,6 +13,7 @@ import { state } from '../state.js';
 let pendingSave = null;
 let shown = false;
 let onClose = [];
+let opener = null;
 
 function forget() {
   for (const hook of onClose) hook();
@@ -29,8 +33,11 @@ export function openDialog(title, previewText, controlsMarkup, saveAction, closi
   if (closing) onClose.push(closing);
   $('dialog-save').textContent = 'Save new file…';
   $('dialog-save').disabled = false;
+  $('dialog-notice').hidden = true;
+  if (!shown) opener = focusBeforeDialog();
   shown = true;
   if (!$('dialog').open) $('dialog').showModal();
+  ($('dialog-controls').querySelector('[data-primary]') ?? $('dialog-save')).focus();
   return standing('dialog');
 }
 
@@ -43,6 +50,9 @@ export function closeDialog() {
   if ($('dialog').open) $('dialog').close();
   $('preview').textContent = '';
   $('dialog-controls').innerHTML = '';
+  $('dialog-notice').hidden = true;
+  returnFocus(opener);
+  opener = null;
   $('reveal').checked = state.reveal;
   const mask = $('mask-setting');
   if (mask && state.mode === 'settings') mask.checked = !state.reveal;
@@ -70,5 +80,10 @@ export function wireDialog() {
   });
   $('dialog').addEventListener('close', () => {
     if (!$('dialog').open) closeDialog();
+  });
+  $('dialog').addEventListener('keydown', (event) => {
+    if (event.key !== 'Enter' || !(event.ctrlKey || event.metaKey)) return;
+    event.preventDefault();
+    if (!$('dialog-save').disabled) $('dialog-save').click();
   });
 }

@@ -1,34 +1,59 @@
 // The file list: the chips of the loaded files, the counts line, and
-// adopting a new list after every load, removal and clear.
+// adopting a new list after every load, removal and clear. The list is one
+// Tab stop; arrow keys move between its buttons.
 import { runAction, setBusy } from '../actions.js';
 import { call } from '../bridge.js';
 import { $, escapeText, grouped } from '../format.js';
 import { setStatus } from '../notices.js';
 import { requestRender } from '../redraw.js';
 import { answer, ticket } from '../replies.js';
+import { holdTabStop, rove } from '../roving.js';
 import { firstId, state } from '../state.js';
+import { fileState } from './failures.js';
+import { folderHints } from './folders.js';
 
 function sum(key) {
   return state.files.reduce((total, file) => total + (Number(file[key]) || 0), 0);
 }
 
-function fileChip(file) {
+function fileChip(file, folder) {
   const selected = file.id === state.selectedId ? ' selected' : '';
   const badge = file.format ? file.format.toUpperCase() : '?';
+  const hint = folder ? `<span class="file-folder">${escapeText(folder)}</span>` : '';
   return `<div class="file-chip${selected}" role="listitem">
-    <button type="button" class="file-select" data-id="${escapeText(file.id)}" title="${escapeText(file.path)}">
+    <button type="button" class="file-select" data-id="${escapeText(file.id)}" title="${escapeText(file.path)}" tabindex="-1">
       <span class="file-type${file.valid ? '' : ' invalid'}">${escapeText(badge)}</span>
-      <span class="file-text"><strong>${escapeText(file.name)}</strong><small>${grouped(file.keys)} entries · ${file.valid ? 'Valid syntax' : 'Syntax error'}</small></span>
+      <span class="file-text"><span class="file-name">${hint}<strong>${escapeText(file.name)}</strong></span><small>${grouped(file.keys)} entries · ${fileState(file)}</small></span>
     </button>
-    <button type="button" class="file-reload" data-reload="${escapeText(file.id)}" aria-label="Reload ${escapeText(file.name)}" title="Read the file again">↻</button>
-    <button type="button" class="file-remove" data-remove="${escapeText(file.id)}" aria-label="Remove ${escapeText(file.name)} from workspace">×</button>
+    <button type="button" class="file-reload" data-reload="${escapeText(file.id)}" aria-label="Reload ${escapeText(file.name)}" title="Read the file again" tabindex="-1">↻</button>
+    <button type="button" class="file-remove" data-remove="${escapeText(file.id)}" aria-label="Remove ${escapeText(file.name)} from workspace" tabindex="-1">×</button>
   </div>`;
 }
 
+const stripButtons = () => [...$('file-list').querySelectorAll('button')];
+const selectedChip = () => $('file-list').querySelector('.file-chip.selected .file-select');
+
+// Redrawing the list keeps the keyboard in it: focus that was on a button of
+// the list goes to the selected file's.
 export function renderFileList() {
+  const list = $('file-list');
+  const hadFocus = list.contains(document.activeElement);
   $('counts').textContent = `${state.files.length} files · ${sum('errors')} errors · ${sum('warnings')} warnings`;
-  $('file-list').innerHTML = state.files.map(fileChip).join('');
+  const hints = folderHints(state.files);
+  list.innerHTML = state.files.map((f) => fileChip(f, hints.get(f.id))).join('');
+  const stop = selectedChip() ?? list.querySelector('.file-select');
+  holdTabStop(stripButtons(), stop);
+  if (hadFocus) stop?.focus();
   setBusy(state.busy);
+}
+
+export function onFileListKey(event) {
+  rove(event, stripButtons(), { forward: ['ArrowRight', 'ArrowDown'], back: ['ArrowLeft', 'ArrowUp'] });
+}
+
+// The selected file's chip scrolled into the strip's view.
+function showSelected() {
+  selectedChip()?.closest('.file-chip').scrollIntoView({ block: 'nearest', inline: 'nearest' });
 }
 
 // Whoever shows something made from the loaded files (the export dialog's
@@ -42,13 +67,28 @@ export function followFiles(handler) {
 // Adopts a new list of loaded files: selections that no longer name a
 // suitable file are chosen again, and values are hidden again.
 export async function applyFiles(list) {
+  const known = new Set(state.files.map((f) => f.id));
   state.files = list;
   state.reveal = false;
   $('reveal').checked = false;
-  if (!list.some((f) => f.id === state.selectedId)) state.selectedId = firstId(list);
+  // A load selects the first file it added.
+  const added = list.find((f) => !known.has(f.id));
+  if (added) state.selectedId = added.id;
+  chooseFiles(list);
   state.leftOut = state.leftOut.filter((id) => list.some((f) => f.id === id));
   state.compareRow = -1;
+  state.page = 0;
+  renderFileList();
+  showSelected();
+  await requestRender();
+  setStatus('Ready');
+  for (const handler of [...followers]) handler();
+}
 
+// The selected file and the Baseline pair, chosen again where they no longer
+// name a suitable file.
+export function chooseFiles(list) {
+  if (!list.some((f) => f.id === state.selectedId)) state.selectedId = firstId(list);
   const valid = list.filter((f) => f.valid);
   if (!valid.some((f) => f.id === state.actualId)) {
     state.actualId = firstId(valid.filter((f) => f.name === '.env')) || firstId(valid);
@@ -57,12 +97,6 @@ export async function applyFiles(list) {
     const others = valid.filter((f) => f.id !== state.actualId);
     state.baselineId = firstId(others.filter((f) => f.name === '.env.example')) || firstId(others);
   }
-
-  state.page = 0;
-  renderFileList();
-  await requestRender();
-  setStatus('Ready');
-  for (const handler of [...followers]) handler();
 }
 
 // A list in which the same files stand in the same places, read again:

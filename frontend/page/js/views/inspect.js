@@ -4,6 +4,7 @@ import { call } from '../bridge.js';
 import { $, escapeText, grouped } from '../format.js';
 import { answer } from '../replies.js';
 import { state } from '../state.js';
+import { failureLabel } from './failures.js';
 import {
   diagnosticsSection, keyWithCopy, lineMark, metricCell, paginationBar, valueCell, valueCopy, wirePagination,
 } from './pieces.js';
@@ -26,12 +27,20 @@ function keyTable(entries) {
   </table></div>`;
 }
 
+// A file read as a configuration has valid or invalid syntax; one that could
+// not be read as one at all says why.
+function readingCell(summary) {
+  if (summary.valid) return metricCell('Syntax', 'Valid', 'good');
+  if (!summary.failure || summary.failure === 'syntax') return metricCell('Syntax', 'Invalid', 'error-text');
+  return metricCell('Failure', failureLabel(summary.failure), 'error-text');
+}
+
 export async function renderInspect(query, view) {
   const result = await answer(view, call('Inspect', [state.selectedId, query]));
   const { summary } = result;
   $('content').innerHTML = `
     <div class="metrics">
-      ${summary.valid ? metricCell('Syntax', 'Valid', 'good') : metricCell('Syntax', 'Invalid', 'error-text')}
+      ${readingCell(summary)}
       ${metricCell('Normalized entries', grouped(summary.keys))}
       ${metricCell('Empty values', escapeText(summary.empty))}
       ${metricCell('Possible secrets', escapeText(summary.secrets))}

@@ -1,6 +1,7 @@
 // Pieces the views share: the value cell, the pagination bar, the
 // diagnostics section, metric cells and status tags, the empty state and the
 // fallback paragraph.
+import { nativeDialogs } from '../bridge.js';
 import { openLoadDialog } from '../dialogs/load.js';
 import { $, escapeText, grouped } from '../format.js';
 import { brandMark } from '../layout.js';
@@ -123,7 +124,7 @@ export function showEmptyState() {
   $('content').innerHTML = `<section class="empty-state">
     ${brandMark()}
     <h2>A clear view of your configuration</h2>
-    <p>Add files or drop them anywhere in this window.<br>Inspect syntax, compare keys and prepare a value-free example.</p>
+    <p>${nativeDialogs() ? 'Add files or drop them anywhere in this window.' : 'Add files by typing their full paths.'}<br>Inspect syntax, compare keys and prepare a value-free example.</p>
     <ul class="format-list"><li>.env</li><li>JSON</li><li>YAML</li><li>TOML</li><li>INI</li></ul>
     <p class="muted">Sources are read-only. Values are masked until you explicitly reveal them.</p>
     <button type="button" id="empty-add" class="primary">Choose configuration files</button>
