@@ -72,7 +72,7 @@ export function layout() {
       <div class="top-actions">
         <button type="button" id="add-files" class="primary">${addIcon}Add files</button>
         <button type="button" id="add-folder">Add folder</button>
-        <button type="button" id="reload-all" title="Read every file again (Ctrl+R)" disabled>Reload</button>
+        <button type="button" id="reload-all" title="Read every file again (Ctrl+R)" aria-label="Reload all files" disabled>↻<span class="button-label"> Reload</span></button>
         <button type="button" id="export" disabled>Export report</button>
         <button type="button" id="clear" disabled>Clear</button>
       </div>

@@ -188,7 +188,9 @@ test('line marks and copy buttons: the key path always, the value only when reve
   assert.deepEqual(await port.locator('.line').evaluateAll((l) => l.map((x) => x.dataset.line)), ['2', '2']);
   assert.deepEqual(await port.locator('.line').evaluateAll((l) => l.map((x) => getComputedStyle(x, '::before').content)), ['":2"', '":2"']);
   assert.equal(await port.locator('button.copy').count(), 1, 'masked: the key path only');
-  await port.locator('th button.copy').click({ force: true });
+  await port.hover();
+  await port.locator('th button.copy').click();
+
   await waitForText(page, '#status', 'Copied key path');
   assert.deepEqual(await page.evaluate(() => window.copied), ['PORT']);
 
@@ -196,7 +198,8 @@ test('line marks and copy buttons: the key path always, the value only when reve
   await confirmReveal(page);
   const revealed = rowOf(page, 'PORT');
   assert.equal(await revealed.locator('td button.copy').count(), 2);
-  await revealed.locator('td button.copy').first().click({ force: true });
+  await revealed.hover();
+  await revealed.locator('td button.copy').first().click();
   await waitForText(page, '#status', 'Copied value');
   assert.deepEqual(await page.evaluate(() => window.copied), ['PORT', '8080']);
 

@@ -41,12 +41,15 @@ test('the file strip is one Tab stop and arrow keys move inside it', async (t) =
   const ids = await page.locator('.file-select').evaluateAll((list) => list.map((b) => b.dataset.id));
   assert.equal((await active(page)).data, ids[0]);
   await page.keyboard.press('ArrowRight');
+  assert.match((await active(page)).cls, /file-reload/);
+  await page.keyboard.press('ArrowRight');
   assert.match((await active(page)).cls, /file-remove/);
   await page.keyboard.press('ArrowRight');
   assert.equal((await active(page)).data, ids[1]);
   await page.keyboard.press('End');
   assert.match((await active(page)).cls, /file-remove/);
   await page.keyboard.press('Home');
+  await page.keyboard.press('ArrowDown');
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('Enter');

@@ -94,7 +94,7 @@ const invalidOn = () => state.files.some((f) => !f.valid && !state.leftOut.inclu
 
 function fileSwitches() {
   const switches = state.files
-    .map((f) => `<label class="file-switch${f.valid ? '' : ' invalid'}"><input type="checkbox" data-choose="${escapeText(f.id)}"${checked(!state.leftOut.includes(f.id))}> ${escapeText(f.name)}</label>`)
+    .map((f) => `<label class="file-switch${f.valid ? '' : ' invalid'}"><input type="checkbox" id="choose-${escapeText(f.id)}" data-choose="${escapeText(f.id)}"${checked(!state.leftOut.includes(f.id))}> ${escapeText(f.name)}</label>`)
     .join('');
   const leaveOut = invalidOn() ? '<button type="button" id="leave-out-invalid">Leave out invalid files</button>' : '';
   return `<fieldset class="compare-files"><legend>Files compared</legend>${switches}${leaveOut}</fieldset>`;
