@@ -2,6 +2,7 @@
 // once a change on disk settles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -103,11 +104,19 @@ TEST_F(Reloads, WatchedFilesFollowTheWorkspace) {
 TEST_F(Reloads, FileRewrittenFiftyTimesInASecondIsReadOnceItSettles) {
   const std::string id = load("app.env", "N=0\n");
   load("other.env", "N=0\n");
+  // A machine busy enough to stall this loop for most of the quiet period
+  // ends the burst itself; the coalescing cannot be judged from such a run.
+  auto last = std::chrono::steady_clock::now();
+  auto longestGap = std::chrono::steady_clock::duration::zero();
   for (int i = 1; i <= 50; ++i) {
     files.write("app.env", "N=" + std::to_string(i) + "\n");
     shell.reportChange(files / "app.env");
+    const auto now = std::chrono::steady_clock::now();
+    longestGap = std::max(longestGap, now - last);
+    last = now;
     std::this_thread::sleep_for(20ms);
   }
+  if (longestGap > 200ms) GTEST_SKIP() << "the burst stalled for " << (longestGap / 1ms) << " ms";
   ASSERT_TRUE(awaitEvents("files", 1));
   EXPECT_EQ(value(id, "N"), "50");
   // Long enough for a second reading, were one still due.
