@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,15 +21,17 @@ namespace {
 
 constexpr bool isAlnum(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
-// One compiled pattern per record of the pattern form, in table order;
-// leaked on purpose, shared by all threads until the process ends.
-const std::vector<const RE2*>& compiledPatterns() {
-  static const std::vector<const RE2*>& compiled = *[] {
-    auto* all = new std::vector<const RE2*>;
+// One compiled pattern per record of the pattern form, in table order, for
+// each thread: RE2 locks a shared cache on every search, and files read on
+// many threads at once would queue on that one lock.
+const std::vector<std::unique_ptr<const RE2>>& compiledPatterns() {
+  thread_local const std::vector<std::unique_ptr<const RE2>> compiled = [] {
+    std::vector<std::unique_ptr<const RE2>> all;
     RE2::Options options;
     options.set_log_errors(false);
     for (const SecretRuleRecord& r : secretRuleTable()) {
-      all->push_back(r.form == SecretForm::pattern ? new RE2(std::string(r.pattern), options) : nullptr);
+      all.push_back(r.form == SecretForm::pattern ? std::make_unique<const RE2>(std::string(r.pattern), options)
+                                                  : nullptr);
     }
     return all;
   }();
@@ -168,9 +171,9 @@ std::string_view Word(SecretRule rule) {
 SecretRule PreciseSecretRule(std::string_view key, std::string_view value) {
   if (isBlank(value)) return SecretRule::none;
   const auto table = secretRuleTable();
-  const std::vector<const RE2*>& patterns = compiledPatterns();
+  const std::vector<std::unique_ptr<const RE2>>& patterns = compiledPatterns();
   for (std::size_t i = 0; i < table.size(); ++i) {
-    if (holds(table[i], patterns[i], key, value)) return SecretRule(std::size_t(SecretRule::firstPrecise) + i);
+    if (holds(table[i], patterns[i].get(), key, value)) return SecretRule(std::size_t(SecretRule::firstPrecise) + i);
   }
   return SecretRule::none;
 }

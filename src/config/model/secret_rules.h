@@ -12,8 +12,9 @@
 //   SecretRule rule = PreciseSecretRule("STRIPE_KEY", "sk_live_...");
 //   Word(rule);  // "stripe-secret-key"
 //
-// Everything here is pure; the patterns are compiled once, on first use, and
-// only read afterwards, so any number of threads may call it.
+// Everything here is pure; the patterns are compiled on a thread's first use,
+// for that thread alone, and only read afterwards, so any number of threads
+// may call it without waiting on each other.
 #pragma once
 
 #include <cstddef>

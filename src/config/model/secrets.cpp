@@ -24,20 +24,21 @@ constexpr const char* secretValuePattern = R"((?i)(-----BEGIN [A-Z0-9 ]*PRIVATE 
                                            R"(|^[A-Za-z0-9_-]{10,}\.[A-Za-z0-9_-]{10,}\.[A-Za-z0-9_-]{10,}$)"
                                            R"(|[A-Za-z][A-Za-z0-9+.-]*://[^\s/:]+:[^\s@]+@))";
 
-const RE2& compiled(const char* pattern) {
-  // Leaked on purpose: shared by all threads until the process ends.
+RE2::Options patternOptions() {
   RE2::Options options;
   options.set_log_errors(false);
-  return *new RE2(pattern, options);
+  return options;
 }
 
+// Each thread's own: RE2 locks a shared cache on every search, and files
+// read on many threads at once would queue on that one lock.
 const RE2& keyPattern() {
-  static const RE2& re = compiled(secretKeyPattern);
+  thread_local const RE2 re(secretKeyPattern, patternOptions());
   return re;
 }
 
 const RE2& valuePattern() {
-  static const RE2& re = compiled(secretValuePattern);
+  thread_local const RE2 re(secretValuePattern, patternOptions());
   return re;
 }
 

@@ -1,6 +1,7 @@
 // The secret heuristic shared by every reader and by reference expansion.
-// The patterns are compiled once, on first use, and only read afterwards, so
-// PossibleSecret is safe to call from any number of threads.
+// The patterns are compiled on a thread's first use, for that thread alone,
+// and only read afterwards, so PossibleSecret is safe to call from any number
+// of threads, which never wait on each other.
 #pragma once
 
 #include <string_view>

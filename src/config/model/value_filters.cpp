@@ -43,13 +43,14 @@ constexpr std::array filters = {
     ValueFilter{"name", R"(^[a-z]{1,12}(?:[-_.][a-z]{1,12})*(?:[-_.]?[0-9]{1,4})?$)"},
 };
 
-// Leaked on purpose: shared by all threads until the process ends.
-const std::array<const RE2*, filters.size()>& compiledFilters() {
-  static const std::array<const RE2*, filters.size()> compiled = [] {
-    std::array<const RE2*, filters.size()> all{};
+// Each thread's own: RE2 locks a shared cache on every search, and files
+// read on many threads at once would queue on that one lock.
+const std::array<std::unique_ptr<const RE2>, filters.size()>& compiledFilters() {
+  thread_local const std::array<std::unique_ptr<const RE2>, filters.size()> compiled = [] {
+    std::array<std::unique_ptr<const RE2>, filters.size()> all;
     RE2::Options options;
     options.set_log_errors(false);
-    for (std::size_t i = 0; i < filters.size(); ++i) all[i] = new RE2(filters[i].pattern, options);
+    for (std::size_t i = 0; i < filters.size(); ++i) all[i] = std::make_unique<const RE2>(filters[i].pattern, options);
     return all;
   }();
   return compiled;

@@ -3,7 +3,7 @@
 // numbers, versions, durations, file paths, e-mail addresses, plain URLs and
 // lower-case names. One table of records (id and pattern), tried in order;
 // the precise secret rules leave a value alone when any of them holds.
-// Pure, any thread; the patterns are compiled once, on first use.
+// Pure, any thread; the patterns are compiled on each thread's first use.
 #pragma once
 
 #include <string_view>
