@@ -194,6 +194,13 @@ test('line marks and copy buttons: the key path always, the value only when reve
   await waitForText(page, '#status', 'Copied key path');
   assert.deepEqual(await page.evaluate(() => window.copied), ['PORT']);
 
+  // Files as rows carry the keys in the header, each with its copy button.
+  await page.click('#transpose');
+  await page.locator('thead th:has(code:text-is("HOST")) button.copy').click();
+  await waitForText(page, '#status', 'Copied key path');
+  assert.deepEqual(await page.evaluate(() => window.copied), ['PORT', 'HOST']);
+  await page.click('#transpose');
+
   await page.click('#reveal');
   await confirmReveal(page);
   const revealed = rowOf(page, 'PORT');
@@ -201,7 +208,7 @@ test('line marks and copy buttons: the key path always, the value only when reve
   await revealed.hover();
   await revealed.locator('td button.copy').first().click();
   await waitForText(page, '#status', 'Copied value');
-  assert.deepEqual(await page.evaluate(() => window.copied), ['PORT', '8080']);
+  assert.deepEqual(await page.evaluate(() => window.copied), ['PORT', 'HOST', '8080']);
 
   await showView(page, 'inspect', 'Inspect files');
   await waitForView(page, '.metrics');

@@ -80,7 +80,7 @@ function keysAsRows({ files, rows }) {
 
 function filesAsRows({ files, rows }) {
   const heads = rows
-    .map((r) => `<th><code>${escapeText(r.key)}</code><small>${escapeText(r.status.join(' · '))}</small></th>`)
+    .map((r) => `<th>${keyWithCopy(r.key)}<small>${escapeText(r.status.join(' · '))}</small></th>`)
     .join('');
   const body = files
     .map((f, i) => `<tr><th>${escapeText(f.name)}</th>${rows.map((r) => transposedCell(r.cells[i])).join('')}</tr>`)
